@@ -1,0 +1,35 @@
+#include "IntList.h"
+
+TIntList::~TIntList() {
+    ClearList(*this);
+}
+
+void ClearList(TIntList& list) noexcept {
+    TNode* node = list.First;
+    list.First = nullptr;
+    list.Last = nullptr;
+    list.Started = false;
+    // A loop, not recursion: lists of millions of nodes must not exhaust the stack.
+    while (node != nullptr) {
+        TNode* next = node->Next;
+        delete node;
+        node = next;
+    }
+}
+
+void AppendValue(TIntList& list, std::int32_t value) {
+    TNode* node = new TNode{value, nullptr};
+    if (!list.Started) {
+        list.First = node;
+        list.Started = true;
+    } else {
+        list.Last->Next = node;
+    }
+    list.Last = node;
+}
+
+void FinishList(TIntList& list) noexcept {
+    if (list.Started) {
+        list.Last->Next = nullptr;
+    }
+}

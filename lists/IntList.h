@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+// One element of a list, allocated by itself when its value is appended.
+struct TNode {
+    std::int32_t Value;
+    TNode* Next;
+};
+
+// A singly linked list that grows at its end. Started is true exactly when First is set; Last is
+// the append position and the list always ends there. The list owns its nodes, so it cannot be
+// copied: two owners would free the same chain.
+struct TIntList {
+    TNode* First = nullptr;
+    TNode* Last = nullptr;
+    bool Started = false;
+
+    TIntList() = default;
+    TIntList(const TIntList&) = delete;
+    TIntList& operator=(const TIntList&) = delete;
+    ~TIntList();
+};
+
+// Drops every node (freeing them at once) and leaves the list empty and not started.
+void ClearList(TIntList& list) noexcept;
+
+// Links a new node holding value after Last. Throws std::bad_alloc and leaves the list untouched
+// when no memory is left.
+void AppendValue(TIntList& list, std::int32_t value);
+
+// Marks the current last node as the end of the list; appending may go on afterwards.
+void FinishList(TIntList& list) noexcept;
+
+// A read-only walk over a list's values with a cursor of the reader's own; the list's own
+// positions are never moved by it.
+class TValueCursor {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::int32_t*;
+    using reference = const std::int32_t&;
+
+    TValueCursor() = default;
+    explicit TValueCursor(const TNode* node) : node_(node) {}
+
+    reference operator*() const { return node_->Value; }
+    pointer operator->() const { return &node_->Value; }
+    TValueCursor& operator++() {
+        node_ = node_->Next;
+        return *this;
+    }
+    TValueCursor operator++(int) {
+        TValueCursor before = *this;
+        node_ = node_->Next;
+        return before;
+    }
+    friend bool operator==(const TValueCursor&, const TValueCursor&) = default;
+
+private:
+    const TNode* node_ = nullptr;
+};
+
+struct TListValues {
+    const TIntList& List;
+    TValueCursor begin() const { return TValueCursor(List.First); }
+    TValueCursor end() const { return TValueCursor(); }
+};
+
+inline TListValues Values(const TIntList& list) {
+    return TListValues{list};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Raised when a typed element is not an integer; its message is what the user is shown. The
+// message keeps the text whole, even a NUL in it, which what() would cut short.
+class TConversionError : public std::runtime_error {
+public:
+    explicit TConversionError(std::string_view text);
+    const std::string& Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+// Reads a 32-bit signed integer from UTF-8 text. Accepted, and nothing else:
+//  - leading blanks (code 32 only), then
+//  - "$", "x", "X", "0x" or "0X" and one or more hex digits, at most eight of them significant,
+//    taken as a 32-bit pattern ($FFFFFFFF is -1), or
+//  - an optional "+" or "-" and one or more decimal digits within the 32-bit range.
+std::optional<std::int32_t> ParseInt32(std::string_view text) noexcept;
+
+// As ParseInt32, but throws TConversionError naming the text when it is not an integer.
+std::int32_t ConvertToInt32(std::string_view text);
+
+// Plain base-10 text: a minus sign for negative values, no leading zeros, no grouping.
+std::string DecimalText(std::int32_t value);
+void AppendDecimalText(std::string& out, std::int32_t value);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Tamrel needs to build, test and run, leaving alone those
+# that are already there.
+set -euo pipefail
+
+packages=(
+    g++ cmake make                # toolchain
+    qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
+    libgtest-dev libbenchmark-dev # list model tests and benchmarks
+    fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
+    xvfb xauth x11-utils          # a real X server for screenshots and start-up measurements
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "Tamrel needs these Debian packages, which are not installed:" >&2
+    echo "    ${missing[*]}" >&2
+    echo "Install them as root: apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

@@ -1,0 +1,29 @@
+#include "ErrorBoxWatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+ErrorBoxWatcher::ErrorBoxWatcher() {
+    connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::Poll);
+    timer_.start(5);
+}
+
+void ErrorBoxWatcher::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+        return;
+    }
+    ++Seen;
+    Text = box->text();
+    Title = box->windowTitle();
+    Icon = box->icon();
+    Format = box->textFormat();
+    ButtonCount = static_cast<int>(box->buttons().size());
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    OkIsTheButton = ok != nullptr && ButtonCount == 1;
+    if (ok != nullptr) {
+        ok->click();
+    } else {
+        box->reject();
+    }
+}

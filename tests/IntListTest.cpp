@@ -1,0 +1,130 @@
+#include "IntList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<std::int32_t> Elements(const TIntList& list) {
+    return {Values(list).begin(), Values(list).end()};
+}
+
+// Checks what every operation must keep: Started mirrors First, the chain from First ends at
+// Last, and an empty list has no positions.
+void ExpectWellFormed(const TIntList& list) {
+    EXPECT_EQ(list.Started, list.First != nullptr);
+    if (!list.Started) {
+        EXPECT_EQ(list.Last, nullptr);
+        return;
+    }
+    ASSERT_NE(list.Last, nullptr);
+    const TNode* node = list.First;
+    while (node->Next != nullptr) {
+        node = node->Next;
+    }
+    EXPECT_EQ(node, list.Last);
+}
+
+class IntListTest : public ::testing::Test {
+protected:
+    void Append(std::initializer_list<std::int32_t> values) {
+        for (std::int32_t value : values) {
+            AppendValue(list, value);
+            ExpectWellFormed(list);
+        }
+    }
+
+    TIntList list;
+};
+
+TEST_F(IntListTest, StartsEmptyAndNotStarted) {
+    ExpectWellFormed(list);
+    EXPECT_FALSE(list.Started);
+    EXPECT_TRUE(Elements(list).empty());
+}
+
+TEST_F(IntListTest, OneElementIsBothFirstAndLast) {
+    Append({42});
+    EXPECT_TRUE(list.Started);
+    EXPECT_EQ(list.First, list.Last);
+    EXPECT_EQ(list.First->Next, nullptr);
+    EXPECT_EQ(list.First->Value, 42);
+}
+
+TEST_F(IntListTest, KeepsTheOrderOfAppending) {
+    Append({1, 2, 3});
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+TEST_F(IntListTest, FinishingAnEmptyListChangesNothing) {
+    FinishList(list);
+    ExpectWellFormed(list);
+    EXPECT_FALSE(list.Started);
+    EXPECT_EQ(list.First, nullptr);
+}
+
+TEST_F(IntListTest, FinishingTwiceIsFinishingOnce) {
+    Append({1, 2});
+    const TNode* last = list.Last;
+    FinishList(list);
+    FinishList(list);
+    ExpectWellFormed(list);
+    EXPECT_EQ(list.Last, last);
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(IntListTest, AppendingAfterFinishingContinuesTheList) {
+    Append({1, 2});
+    FinishList(list);
+    Append({9});
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{1, 2, 9}));
+}
+
+TEST_F(IntListTest, ClearingStartsANewList) {
+    Append({1, 2, 3});
+    ClearList(list);
+    ExpectWellFormed(list);
+    EXPECT_FALSE(list.Started);
+    Append({7});
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{7}));
+}
+
+TEST_F(IntListTest, ClearingAnEmptyListIsHarmless) {
+    ClearList(list);
+    ClearList(list);
+    ExpectWellFormed(list);
+    EXPECT_FALSE(list.Started);
+}
+
+TEST_F(IntListTest, ReadingLeavesTheAppendPositionAlone) {
+    Append({4, 5});
+    std::int64_t sum = 0;
+    for (std::int32_t value : Values(list)) {
+        sum += value;
+    }
+    EXPECT_EQ(sum, 9);
+    Append({6});
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{4, 5, 6}));
+}
+
+TEST_F(IntListTest, KeepsTheExtremeValues) {
+    Append({INT32_MIN, -1, 0, INT32_MAX});
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{INT32_MIN, -1, 0, INT32_MAX}));
+}
+
+// A recursive release would need one stack frame per node and overflow long before the end.
+TEST(IntListLong, ClearingTenMillionNodesDoesNotExhaustTheStack) {
+    constexpr std::int32_t count = 10'000'000;
+    TIntList list;
+    for (std::int32_t i = 0; i < count; ++i) {
+        AppendValue(list, i);
+    }
+    EXPECT_EQ(list.Last->Value, count - 1);
+    ClearList(list);
+    EXPECT_FALSE(list.Started);
+    EXPECT_EQ(list.First, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "Unit1.h"
+#include "Application.h"
+#include "ErrorBoxWatcher.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QList<int> Elements(const TIntList& list) {
+    QList<int> values;
+    for (std::int32_t value : Values(list)) {
+        values.append(value);
+    }
+    return values;
+}
+
+} // namespace
+
+class Unit1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+    struct Side {
+        TIntList& list;
+        QLineEdit* edit;
+        QLabel* display;
+        QPushButton* finish;
+        QPushButton* clear;
+        TIntList& otherList;
+        QLineEdit* otherEdit;
+        QLabel* otherDisplay;
+    };
+
+    Side SideOf(int which) {
+        if (which == 1) {
+            return {L1, form->Edit1, form->Label2, form->Button1, form->Button5,
+                    L2, form->Edit2, form->Label4};
+        }
+        return {L2, form->Edit2, form->Label4, form->Button2, form->Button6,
+                L1, form->Edit1, form->Label2};
+    }
+
+    void Enter(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void creationEmptiesListsAndLabels() {
+        form.reset();
+        AppendValue(L1, 1);
+        AppendValue(L2, 2);
+        form = std::make_unique<TForm1>();
+        QVERIFY(!L1.Started);
+        QVERIFY(!L2.Started);
+        QCOMPARE(form->Label2->text(), QString());
+        QCOMPARE(form->Label4->text(), QString());
+        QCOMPARE(form->Label5->text(), QString());
+        QCOMPARE(form->Edit1->text(), QString());
+        QCOMPARE(form->Edit2->text(), QString());
+    }
+
+    void enterAddsOrRejects_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("value");
+
+        const auto ok = [](const char* name, int which, const QString& typed, int value) {
+            QTest::newRow(name) << which << typed << true << value;
+        };
+        const auto bad = [](const char* name, int which, const QString& typed) {
+            QTest::newRow(name) << which << typed << false << 0;
+        };
+        ok("L1 plain", 1, "12", 12);
+        ok("L2 plain", 2, "12", 12);
+        ok("leading blank", 1, " 42", 42);
+        ok("plus", 2, "+7", 7);
+        ok("minus", 1, "-7", -7);
+        ok("leading zeros", 2, "007", 7);
+        ok("dollar hex", 1, "$1F", 31);
+        ok("0x hex", 2, "0x1f", 31);
+        ok("all ones", 1, "$FFFFFFFF", -1);
+        ok("largest", 2, "2147483647", 2147483647);
+        ok("smallest", 1, "-2147483648", -2147483647 - 1);
+        bad("L1 empty", 1, "");
+        bad("L2 empty", 2, "");
+        bad("trailing blank", 1, "42 ");
+        bad("letters", 2, "abc");
+        bad("exponent", 1, "1e3");
+        bad("inner blank", 2, "1 2");
+        bad("comma", 1, "1,5");
+        bad("lone prefix", 2, "$");
+        bad("signed hex", 1, "-$1");
+        bad("nine hex digits", 2, "$100000000");
+        bad("too large", 1, "2147483648");
+        bad("too small", 2, "-2147483649");
+        bad("tab", 1, "\t1");
+        bad("cyrillic", 2, QStringLiteral("один"));
+        bad("markup", 1, "<b>1</b>");
+        bad("nul", 2, QString::fromUtf8("1\0", 2));
+    }
+
+    void enterAddsOrRejects() {
+        QFETCH(int, which);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(int, value);
+        const Side side = SideOf(which);
+
+        Enter(side.edit, "5");
+        Enter(side.otherEdit, "6");
+        form->Label5->setText("result");
+        ErrorBoxWatcher boxes;
+        Enter(side.edit, typed);
+
+        if (accepted) {
+            QCOMPARE(boxes.Seen, 0);
+            QCOMPARE(Elements(side.list), (QList<int>{5, value}));
+            QCOMPARE(side.display->text(), "5" + QString::number(value));
+            QCOMPARE(side.edit->text(), QString());
+        } else {
+            QCOMPARE(boxes.Seen, 1);
+            QCOMPARE(boxes.Text, "'" + typed + "' is not a valid integer value.");
+            QCOMPARE(boxes.Title, Application->Title());
+            QCOMPARE(boxes.Icon, QMessageBox::Critical);
+            QVERIFY(boxes.OkIsTheButton);
+            QCOMPARE(boxes.Format, Qt::PlainText);
+            QCOMPARE(Elements(side.list), QList<int>{5});
+            QCOMPARE(side.display->text(), QString("5"));
+            QCOMPARE(side.edit->text(), typed);
+        }
+        QCOMPARE(Elements(side.otherList), QList<int>{6});
+        QCOMPARE(side.otherDisplay->text(), QString("6"));
+        QCOMPARE(form->Label5->text(), QString("result"));
+    }
+
+    void onlyEnterEnters_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("letter") << int(Qt::Key_A);
+        QTest::newRow("digit") << int(Qt::Key_3);
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::newRow("left") << int(Qt::Key_Left);
+        QTest::newRow("f1") << int(Qt::Key_F1);
+    }
+
+    void onlyEnterEnters() {
+        QFETCH(int, key);
+        for (QLineEdit* edit : {form->Edit1, form->Edit2}) {
+            edit->setText("12");
+            QTest::keyClick(edit, Qt::Key(key));
+        }
+        QVERIFY(!L1.Started);
+        QVERIFY(!L2.Started);
+        QCOMPARE(form->Label2->text(), QString());
+        QCOMPARE(form->Label4->text(), QString());
+    }
+
+    void keypadEnterEnters() {
+        form->Edit1->setText("8");
+        QTest::keyClick(form->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Elements(L1), QList<int>{8});
+    }
+
+    void typedElementsShowOneAfterAnother() {
+        for (const char* typed : {"1", "23", "4"}) {
+            QTest::keyClicks(form->Edit1, typed);
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+        }
+        QCOMPARE(form->Label2->text(), QString("1234"));
+        QCOMPARE(Elements(L1), (QList<int>{1, 23, 4}));
+        QCOMPARE(form->Edit1->text(), QString());
+    }
+
+    void displayShowsTheValueNotTheTyping() {
+        Enter(form->Edit2, " 007");
+        Enter(form->Edit2, "$1F");
+        QCOMPARE(form->Label4->text(), QString("731"));
+    }
+
+    void labelGrowsWithItsText() {
+        const int before = form->Label2->width();
+        for (int i = 0; i < 10; ++i) {
+            Enter(form->Edit1, "123456789");
+        }
+        QVERIFY(form->Label2->width() > before);
+        QCOMPARE(form->Label2->width(), form->Label2->sizeHint().width());
+    }
+
+    void clearEmptiesOneSide_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("L1") << 1;
+        QTest::newRow("L2") << 2;
+    }
+
+    void clearEmptiesOneSide() {
+        QFETCH(int, which);
+        const Side side = SideOf(which);
+        Enter(form->Edit1, "1");
+        Enter(form->Edit2, "2");
+        form->Label5->setText("result");
+
+        QTest::mouseClick(side.clear, Qt::LeftButton);
+
+        QVERIFY(!side.list.Started);
+        QCOMPARE(side.display->text(), QString());
+        QCOMPARE(form->Label5->text(), QString());
+        QCOMPARE(side.otherDisplay->text(), QString::number(3 - which));
+        QCOMPARE(Elements(side.otherList), QList<int>{3 - which});
+
+        Enter(side.edit, "9");
+        QCOMPARE(Elements(side.list), QList<int>{9});
+        QCOMPARE(side.display->text(), QString("9"));
+    }
+
+    void finishKeepsEverything_data() { clearEmptiesOneSide_data(); }
+
+    void finishKeepsEverything() {
+        QFETCH(int, which);
+        const Side side = SideOf(which);
+        form->Label5->setText("result");
+
+        QTest::mouseClick(side.finish, Qt::LeftButton);
+        QVERIFY(!side.list.Started);
+        QCOMPARE(side.display->text(), QString());
+
+        Enter(side.edit, "1");
+        Enter(side.edit, "2");
+        QTest::mouseClick(side.finish, Qt::LeftButton);
+        QTest::mouseClick(side.finish, Qt::LeftButton);
+        QCOMPARE(side.display->text(), QString("12"));
+        Enter(side.edit, "3");
+        QCOMPARE(Elements(side.list), (QList<int>{1, 2, 3}));
+        QCOMPARE(side.display->text(), QString("123"));
+        QCOMPARE(form->Label5->text(), QString("result"));
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "abc"
+                                << "abc.";
+        QTest::newRow("apostrophe") << "'x'"
+                                    << "'x'";
+        QTest::newRow("period") << "done."
+                                << "done.";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("blank") << "a "
+                               << "a ";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("cyrillic") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void errorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    void titleFromProgramFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "tamrel"
+                               << "tamrel";
+        QTest::newRow("directory") << "/usr/bin/tamrel"
+                                   << "tamrel";
+        QTest::newRow("extension") << "C:/Apps/TAMREL.EXE"
+                                   << "Tamrel";
+        QTest::newRow("several periods") << "/opt/my.prog.v2"
+                                         << "my";
+        QTest::newRow("mixed case") << "/x/TaMrEl"
+                                    << "Tamrel";
+        QTest::newRow("lower first") << "tAMREL"
+                                     << "tamrel";
+        QTest::newRow("cyrillic") << QStringLiteral("/x/ПРОГРАММА.bin")
+                                  << QStringLiteral("Программа");
+        QTest::newRow("dot file") << "/x/.hidden"
+                                  << "";
+    }
+
+    void titleFromProgramFile() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(ApplicationTitle(path), title);
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    Unit1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "Unit1Test.moc"

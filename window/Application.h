@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+// The application object: Qt's application plus the title and the error box that every
+// event handler's failures end up in.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    const QString& Title() const { return title_; }
+
+    // Shows a modal error box for the message and returns once the user has closed it.
+    void ShowErrorMessage(const QString& message);
+
+    // Reports the exception that is currently being handled; called from a catch block.
+    void HandleException() noexcept;
+
+private:
+    QString title_;
+};
+
+// The application object once it exists; null before.
+extern TApplication* Application;
+
+// The title derived from the program file: its name without directory and without everything
+// from the first period on, every character after the first in lower case.
+QString ApplicationTitle(const QString& programPath);
+
+// The error box's text: the message, with a period added unless it already ends in one or in a
+// character that sorts before it.
+QString ErrorBoxText(const QString& message);
+
+// Every event reaches its handler through here. Qt's own code must never see an exception, so
+// whatever the handler throws stops at this frame and is shown in the error box.
+template <class Handler> void Guard(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        if (Application != nullptr) {
+            Application->HandleException();
+        }
+    }
+}

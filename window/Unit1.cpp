@@ -1,0 +1,212 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "IntText.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TIntList L1;
+TIntList L2;
+TIntList Matches;
+TIntList L;
+
+namespace {
+
+constexpr char16_t EnterKey = 13;
+
+QFont DesignFont(bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, const QFont* ownFont) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    if (ownFont != nullptr) {
+        label->setFont(*ownFont);
+    }
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place,
+                        const QFont* ownFont) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    if (ownFont != nullptr) {
+        button->setFont(*ownFont);
+    }
+    button->setAutoDefault(false);
+    button->setGeometry(place);
+    return button;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(place);
+    return edit;
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& title, QRect place) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setGeometry(place);
+    return box;
+}
+
+// The character a key press types, as the key-press handlers see it: Enter is code 13 whichever
+// Enter key it came from; keys that type nothing give a null character.
+QChar TypedCharacter(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        return QChar(EnterKey);
+    }
+    const QString text = event.text();
+    return text.isEmpty() ? QChar() : text.front();
+}
+
+} // namespace
+
+void SetCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tamrel"));
+    setFont(DesignFont(false));
+    const QFont bold = DesignFont(true);
+
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    move(192, 114);
+    resize(413, 295);
+
+    Label5 = MakeLabel(this, "Label5", {64, 256}, &bold);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("Выход"), {232, 208, 75, 25}, nullptr);
+    Button4 =
+        MakeButton(this, "Button4", QStringLiteral("Пересечение"), {72, 208, 75, 25}, nullptr);
+
+    GroupBox1 =
+        MakeGroupBox(this, "GroupBox1", QStringLiteral("Введите элементы L1"), {16, 8, 377, 89});
+    Label2 = MakeLabel(GroupBox1, "Label2", {40, 64}, nullptr);
+    Button1 = MakeButton(GroupBox1, "Button1", QStringLiteral("Окончить список"),
+                         {128, 24, 105, 25}, &bold);
+    Button5 = MakeButton(GroupBox1, "Button5", QStringLiteral("Очистить список"),
+                         {256, 24, 105, 25}, &bold);
+    Edit1 = MakeEdit(GroupBox1, "Edit1", {24, 24, 89, 21});
+
+    GroupBox2 =
+        MakeGroupBox(this, "GroupBox2", QStringLiteral("Введите элементы L2"), {16, 104, 377, 89});
+    Label4 = MakeLabel(GroupBox2, "Label4", {40, 60}, nullptr);
+    Edit2 = MakeEdit(GroupBox2, "Edit2", {16, 28, 89, 21});
+    Button2 = MakeButton(GroupBox2, "Button2", QStringLiteral("Окончить список"),
+                         {136, 24, 113, 25}, &bold);
+    Button6 = MakeButton(GroupBox2, "Button6", QStringLiteral("Очистить список"),
+                         {256, 24, 105, 25}, &bold);
+
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, Button1);
+    setTabOrder(Button1, Button5);
+    setTabOrder(Button5, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button2);
+    setTabOrder(Button2, Button6);
+    Button3->setFocus();
+
+    WireClick(Button1, &TForm1::Button1Click);
+    WireClick(Button2, &TForm1::Button2Click);
+    WireClick(Button5, &TForm1::Button5Click);
+    WireClick(Button6, &TForm1::Button6Click);
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+
+    Guard([this] { FormCreate(); });
+}
+
+void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { Guard([&] { (this->*handler)(); }); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2)) {
+        QChar key = TypedCharacter(*static_cast<QKeyEvent*>(event));
+        if (key.isNull()) {
+            return false;
+        }
+        Guard([&] {
+            if (watched == Edit1) {
+                Edit1KeyPress(key);
+            } else {
+                Edit2KeyPress(key);
+            }
+        });
+        // A handler that sets the character to null has taken the key for itself.
+        return key.isNull();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate() {
+    ClearList(L1);
+    SetCaption(Label2, QString());
+    ClearList(L2);
+    SetCaption(Label4, QString());
+    SetCaption(Label5, QString());
+}
+
+void TForm1::EnterElement(TIntList& list, QLineEdit* edit, QLabel* display) {
+    const QByteArray typed = edit->text().toUtf8();
+    const std::int32_t value =
+        ConvertToInt32(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    const QString shown = display->text() + QString::fromStdString(DecimalText(value));
+    AppendValue(list, value);
+    SetCaption(display, shown);
+    edit->clear();
+}
+
+void TForm1::Edit1KeyPress(QChar& Key) {
+    if (Key == QChar(EnterKey)) {
+        EnterElement(L1, Edit1, Label2);
+    }
+}
+
+void TForm1::Edit2KeyPress(QChar& Key) {
+    if (Key == QChar(EnterKey)) {
+        EnterElement(L2, Edit2, Label4);
+    }
+}
+
+void TForm1::Button1Click() {
+    FinishList(L1);
+}
+
+void TForm1::Button2Click() {
+    FinishList(L2);
+}
+
+void TForm1::Button5Click() {
+    ClearList(L1);
+    SetCaption(Label2, QString());
+    SetCaption(Label5, QString());
+}
+
+void TForm1::Button6Click() {
+    ClearList(L2);
+    SetCaption(Label4, QString());
+    SetCaption(Label5, QString());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "IntList.h"
+
+#include <QChar>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The two entered lists, the intersection's working list and its result; they live as long as
+// the program does.
+extern TIntList L1;
+extern TIntList L2;
+extern TIntList Matches;
+extern TIntList L;
+
+// The main window. Controls are reachable by name, as are the handlers, so that the commands can
+// be driven both by real input and directly.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QLabel* Label5;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QGroupBox* GroupBox1;
+    QLabel* Label2;
+    QPushButton* Button1;
+    QPushButton* Button5;
+    QLineEdit* Edit1;
+    QGroupBox* GroupBox2;
+    QLabel* Label4;
+    QLineEdit* Edit2;
+    QPushButton* Button2;
+    QPushButton* Button6;
+
+    void FormCreate();
+    void Edit1KeyPress(QChar& Key);
+    void Edit2KeyPress(QChar& Key);
+    void Button1Click();
+    void Button2Click();
+    void Button5Click();
+    void Button6Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnterElement(TIntList& list, QLineEdit* edit, QLabel* display);
+    void WireClick(QPushButton* button, void (TForm1::*handler)());
+};
+
+// Sets a label's text and lets the label take the size of it.
+void SetCaption(QLabel* label, const QString& text);
