@@ -253,6 +253,67 @@ private slots:
         QCOMPARE(form->Label5->text(), QString("result"));
     }
 
+    void intersectionShowsItsLine_data() {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("shown");
+        const QString prefix = QStringLiteral("Список L: ");
+        const QString none = QStringLiteral("Нет повторений!");
+        QTest::newRow("in order") << QStringList{"1", "2", "3"} << QStringList{"3", "4", "1"}
+                                  << prefix + "13";
+        QTest::newRow("last occurrence")
+            << QStringList{"1", "3", "1"} << QStringList{"1", "3"} << prefix + "31";
+        QTest::newRow("last occurrence again")
+            << QStringList{"3", "1", "3"} << QStringList{"1", "3"} << prefix + "13";
+        QTest::newRow("repeated") << QStringList{"5", "5"} << QStringList{"5", "5", "5"}
+                                  << prefix + "5";
+        QTest::newRow("negative") << QStringList{"-1", "2"} << QStringList{"2", "-1"}
+                                  << prefix + "-12";
+        QTest::newRow("hex and decimal")
+            << QStringList{"$10"} << QStringList{"16"} << prefix + "16";
+        QTest::newRow("nothing common") << QStringList{"1"} << QStringList{"2"} << none;
+        QTest::newRow("L1 empty") << QStringList{} << QStringList{"2"} << none;
+        QTest::newRow("L2 empty") << QStringList{"1"} << QStringList{} << none;
+        QTest::newRow("both empty") << QStringList{} << QStringList{} << none;
+    }
+
+    void intersectionShowsItsLine() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, shown);
+        for (const QString& typed : first) {
+            Enter(form->Edit1, typed);
+        }
+        for (const QString& typed : second) {
+            Enter(form->Edit2, typed);
+        }
+        const QString firstShown = form->Label2->text();
+        const QString secondShown = form->Label4->text();
+        const QList<int> firstElements = Elements(L1);
+
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(form->Label5->text(), shown);
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(form->Label5->text(), shown);
+
+        QCOMPARE(form->Label2->text(), firstShown);
+        QCOMPARE(form->Label4->text(), secondShown);
+        QCOMPARE(Elements(L1), firstElements);
+    }
+
+    void resultStaysUntilTheListsAreIntersectedAgain() {
+        Enter(form->Edit1, "1");
+        Enter(form->Edit2, "1");
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        const QString shown = form->Label5->text();
+        Enter(form->Edit1, "2");
+        Enter(form->Edit2, "2");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->Label5->text(), shown);
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(form->Label5->text(), QStringLiteral("Список L: 12"));
+    }
+
     void errorBoxText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");

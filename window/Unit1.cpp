@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "IntText.h"
+#include "Intersection.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -127,6 +128,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setTabOrder(Button2, Button6);
     Button3->setFocus();
 
+    WireClick(Button3, &TForm1::Button3Click);
+    WireClick(Button4, &TForm1::Button4Click);
     WireClick(Button1, &TForm1::Button1Click);
     WireClick(Button2, &TForm1::Button2Click);
     WireClick(Button5, &TForm1::Button5Click);
@@ -197,6 +200,16 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     FinishList(L2);
+}
+
+void TForm1::Button3Click() {
+    close();
+}
+
+void TForm1::Button4Click() {
+    const bool found = BuildIntersection(L1, L2, Matches, L);
+    const std::string text = ResultText(found, L);
+    SetCaption(Label5, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TForm1::Button5Click() {

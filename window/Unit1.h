@@ -43,6 +43,8 @@ public:
     void Edit2KeyPress(QChar& Key);
     void Button1Click();
     void Button2Click();
+    void Button3Click();
+    void Button4Click();
     void Button5Click();
     void Button6Click();
 
