@@ -3,17 +3,9 @@
 #include "IntText.h"
 #include "ValueTable.h"
 
-#include <bit>
-
-TValueTable::TValueTable(std::size_t maxDistinct) {
-    // At most half full, so that probe runs stay short.
-    const std::size_t capacity = std::bit_ceil(maxDistinct * 2 < 16 ? 16 : maxDistinct * 2);
-    slots_ = std::make_unique<Entry[]>(capacity);
-    mask_ = capacity - 1;
-    shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
-}
-
 namespace {
+
+using TNodeTable = TValueTable<const TNode*>;
 
 std::size_t Length(const TIntList& list) noexcept {
     std::size_t length = 0;
@@ -21,6 +13,27 @@ std::size_t Length(const TIntList& list) noexcept {
         ++length;
     }
     return length;
+}
+
+// How many nodes ahead of the walk the table slots are fetched; enough to cover a memory miss.
+constexpr int Lookahead = 16;
+
+// Calls visit for every node of list in order, fetching the table slot of the node Lookahead
+// places further on first.
+template <class Visit>
+void WalkPrefetching(const TIntList& list, const TNodeTable& table, Visit&& visit) {
+    const TNode* ahead = list.First;
+    for (int i = 0; i < Lookahead && ahead != nullptr; ++i) {
+        table.Prefetch(ahead->Value);
+        ahead = ahead->Next;
+    }
+    for (const TNode* node = list.First; node != nullptr; node = node->Next) {
+        if (ahead != nullptr) {
+            table.Prefetch(ahead->Value);
+            ahead = ahead->Next;
+        }
+        visit(node);
+    }
 }
 
 } // namespace
@@ -32,23 +45,21 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
         return false;
     }
 
-    TValueTable table(Length(second));
-    for (const TNode* b = second.First; b != nullptr; b = b->Next) {
-        ++table.Insert(b->Value).Count;
-    }
+    TNodeTable table(Length(second));
+    WalkPrefetching(second, table, [&](const TNode* b) { ++table.Insert(b->Value).Count; });
 
     // Each element of first is paired with every equal element of second, so it enters matches
     // as often as its value occurs there, and the entries of one element stand together.
-    for (const TNode* a = first.First; a != nullptr; a = a->Next) {
-        TValueTable::Entry* entry = table.Find(a->Value);
+    WalkPrefetching(first, table, [&](const TNode* a) {
+        TNodeTable::Entry* entry = table.Find(a->Value);
         if (entry == nullptr) {
-            continue;
+            return;
         }
         for (std::uint32_t i = 0; i < entry->Count; ++i) {
             AppendValue(matches, a->Value);
         }
         entry->LastInFirst = a;
-    }
+    });
     if (!matches.Started) {
         return false;
     }
@@ -56,12 +67,12 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
     // The last entry of a value in matches comes from its last occurrence in first, so the
     // values are kept in the order of those occurrences.
     ClearList(result);
-    for (const TNode* a = first.First; a != nullptr; a = a->Next) {
-        const TValueTable::Entry* entry = table.Find(a->Value);
+    WalkPrefetching(first, table, [&](const TNode* a) {
+        const TNodeTable::Entry* entry = table.Find(a->Value);
         if (entry != nullptr && entry->LastInFirst == a) {
             AppendValue(result, a->Value);
         }
-    }
+    });
     return true;
 }
 

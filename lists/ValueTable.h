@@ -1,23 +1,29 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-struct TNode;
-
-// An open-addressing table from 32-bit values to what the intersection needs to know of them:
-// how often the value occurs in the second list, and its last node in the first. Sized once for
-// the number of distinct values it may get, so it never rehashes.
-class TValueTable {
+// An open-addressing table from 32-bit values to what an intersection needs to know of them:
+// how often the value occurs in the second sequence, and where its last occurrence in the first
+// one is. Sized once for the number of distinct values it may get, so it never rehashes.
+template <class Position> class TValueTable {
 public:
     struct Entry {
         std::int32_t Value;
         std::uint32_t Count; // 0 marks a free slot: every stored value occurs at least once
-        const TNode* LastInFirst;
+        Position LastInFirst;
     };
 
-    explicit TValueTable(std::size_t maxDistinct);
+    explicit TValueTable(std::size_t maxDistinct) {
+        // At most half full, so that probe runs stay short.
+        const std::size_t capacity =
+            std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2);
+        slots_ = std::make_unique<Entry[]>(capacity);
+        mask_ = capacity - 1;
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
+    }
 
     // The entry of value, made with a count of zero when it was not there yet.
     Entry& Insert(std::int32_t value) noexcept {
@@ -43,6 +49,11 @@ public:
         }
         return nullptr;
     }
+
+    // Starts loading the slot of a value that will be looked up soon. A table larger than the
+    // cache misses on nearly every look-up, and a list walk cannot overlap those misses by
+    // itself: the next node is only known once the current one is read.
+    void Prefetch(std::int32_t value) const noexcept { __builtin_prefetch(&slots_[SlotOf(value)]); }
 
 private:
     std::size_t SlotOf(std::int32_t value) const noexcept {
