@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Tamrel needs to build, test and run, leaving alone those
-# that are already there.
+# that are already there. Further package names given as arguments are installed too.
 set -euo pipefail
 
 packages=(
@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
     libgtest-dev libbenchmark-dev # list model tests and benchmarks
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
-    xvfb xauth x11-utils          # a real X server for screenshots and start-up measurements
+    xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
+    "$@"
 )
 
 missing=()

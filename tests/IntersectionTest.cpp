@@ -41,7 +41,9 @@ struct Case {
     std::string text;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Prefixed(const char* digits) {
     return std::string(ResultPrefix) + digits;
@@ -104,7 +106,9 @@ struct RandomShape {
     int maxLength;
 };
 
-void PrintTo(const RandomShape& shape, std::ostream* os) { *os << shape.name; }
+void PrintTo(const RandomShape& shape, std::ostream* os) {
+    *os << shape.name;
+}
 
 class AgreesWithReference : public ::testing::TestWithParam<RandomShape> {};
 

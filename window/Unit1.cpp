@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 TIntList L1;
 TIntList L2;
@@ -19,8 +20,12 @@ namespace {
 
 constexpr char16_t EnterKey = 13;
 
+// The window was drawn for "MS Sans Serif" at 11 pixels, which Linux does not have. Liberation
+// Sans shares Arial's metrics, close to those of the original face, and has Cyrillic glyphs:
+// every caption fits its control at the same pixel size.
 QFont DesignFont(bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(11);
     font.setBold(bold);
     return font;
@@ -77,6 +82,16 @@ QChar TypedCharacter(const QKeyEvent& event) {
 
 } // namespace
 
+QSize ClientSizeFor(const QMargins& frame) {
+    constexpr int outerWidth = 421;
+    constexpr int outerHeight = 322;
+    if (frame.isNull()) {
+        // The frame of the system the window was drawn on: 4 pixels around, 23 for the caption.
+        return {outerWidth - 8, outerHeight - 27};
+    }
+    return {outerWidth - frame.left() - frame.right(), outerHeight - frame.top() - frame.bottom()};
+}
+
 void SetCaption(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
@@ -94,7 +109,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 
     move(192, 114);
-    resize(413, 295);
+    resize(ClientSizeFor(QMargins()));
 
     Label5 = MakeLabel(this, "Label5", {64, 256}, &bold);
     Button3 = MakeButton(this, "Button3", QStringLiteral("Выход"), {232, 208, 75, 25}, nullptr);
@@ -138,6 +153,24 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit2->installEventFilter(this);
 
     Guard([this] { FormCreate(); });
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The window manager tells the frame only once the window is mapped, by moving the window.
+    if (!sizedForFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
+        FitOuterSize();
+    }
+    return handled;
+}
+
+void TForm1::FitOuterSize() {
+    const QWindow* window = windowHandle();
+    if (window == nullptr || window->frameMargins().isNull()) {
+        return;
+    }
+    sizedForFrame_ = true;
+    resize(ClientSizeFor(window->frameMargins()));
 }
 
 void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {

@@ -3,6 +3,8 @@
 #include "IntList.h"
 
 #include <QChar>
+#include <QMargins>
+#include <QSize>
 #include <QWidget>
 
 class QGroupBox;
@@ -49,12 +51,19 @@ public:
     void Button6Click();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitOuterSize();
+    bool sizedForFrame_ = false;
+
     void EnterElement(TIntList& list, QLineEdit* edit, QLabel* display);
     void WireClick(QPushButton* button, void (TForm1::*handler)());
 };
+
+// The client size that makes the window 421 x 322 pixels with the given frame around it.
+QSize ClientSizeFor(const QMargins& frame);
 
 // Sets a label's text and lets the label take the size of it.
 void SetCaption(QLabel* label, const QString& text);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Compares the start-up of tamrel with that of a minimal Qt window on a private Xvfb: the median
+# time from process start until the window is mapped, and the median peak resident memory once
+# it is shown. Runs the two in alternation so that a busy machine weighs on both alike.
+# Usage: bash bench/startup.sh [rounds]   (after scripts/build.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-15}
+watch=build/bench/start_watch
+
+display=:$((190 + RANDOM % 100))
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset QT_QPA_PLATFORM
+
+: >/tmp/startup.tamrel.$$
+: >/tmp/startup.minimal.$$
+"$watch" build/window/tamrel >/dev/null # warm the file cache for both
+"$watch" build/bench/minimal_window >/dev/null
+for _ in $(seq "$rounds"); do
+    "$watch" build/window/tamrel >>/tmp/startup.tamrel.$$
+    "$watch" build/bench/minimal_window >>/tmp/startup.minimal.$$
+done
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+t_time=$(cut -d' ' -f1 /tmp/startup.tamrel.$$ | median)
+m_time=$(cut -d' ' -f1 /tmp/startup.minimal.$$ | median)
+t_mem=$(cut -d' ' -f2 /tmp/startup.tamrel.$$ | median)
+m_mem=$(cut -d' ' -f2 /tmp/startup.minimal.$$ | median)
+rm -f /tmp/startup.tamrel.$$ /tmp/startup.minimal.$$
+
+printf '%-16s %12s %14s\n' program "median ms" "median peak kB"
+printf '%-16s %12s %14s\n' tamrel "$t_time" "$t_mem" minimal_window "$m_time" "$m_mem"
+awk -v a="$t_time" -v b="$m_time" -v c="$t_mem" -v d="$m_mem" -v r="$rounds" 'BEGIN {
+    printf "time ratio %.3f (goal <= 1.15), memory ratio %.3f (goal <= 1.10), %d rounds\n", a/b, c/d, r }'

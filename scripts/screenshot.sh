@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the window on a private Xvfb after L1 = 1, 2, 3 and L2 = 3, 4, 1
+# have been typed and the intersection button pressed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh xdotool imagemagick
+bash scripts/build.sh
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 640x480x24 -nolisten tcp &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+build/window/tamrel &
+program=$!
+trap 'kill $program $xvfb 2>/dev/null || true' EXIT
+xdotool search --sync --onlyvisible --name '^Tamrel$' >/dev/null
+sleep 0.5
+
+# Without a window manager the client area stands at the window's place, 192, 114.
+click() { xdotool mousemove $((192 + $1)) $((114 + $2)) click 1; sleep 0.1; }
+enter() { for value in "$@"; do xdotool type --delay 20 "$value"; xdotool key Return; sleep 0.1; done; }
+
+click 60 42    # Edit1
+enter 1 2 3
+click 52 152   # Edit2
+enter 3 4 1
+click 110 220  # Button4
+sleep 0.3
+import -window root -crop 413x295+192+114 +repage docs/screenshot.png
+echo "docs/screenshot.png written"
