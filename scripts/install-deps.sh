@@ -8,7 +8,10 @@ packages=(
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
     libgtest-dev libbenchmark-dev # list model tests and benchmarks
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
+    qt6-wayland                   # runs natively in a Wayland session
     xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
+    desktop-file-utils appstream  # validating the desktop entry and the AppStream data
+    dpkg-dev file lintian         # building and checking the Debian package
     "$@"
 )
 

@@ -2,6 +2,7 @@
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -204,6 +205,71 @@ private slots:
         QCOMPARE(form->Label2->text(), QString());
         QCOMPARE(form->Label5->text(), QString("kept"));
         QVERIFY(!L1.Started);
+    }
+
+    void screenReaderNames_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char* state, const char* control, const QString& name) {
+            QTest::newRow(qPrintable(QString("%1 %2").arg(state, control)))
+                << QString(state) << QString(control) << name;
+        };
+        const QString l1 = QStringLiteral("Введите элементы L1");
+        const QString l2 = QStringLiteral("Введите элементы L2");
+        for (const char* state : {"start", "entered", "intersected"}) {
+            row(state, "Edit1", l1);
+            row(state, "Edit2", l2);
+            row(state, "GroupBox1", l1);
+            row(state, "GroupBox2", l2);
+            row(state, "Button1", QStringLiteral("Окончить список"));
+            row(state, "Button2", QStringLiteral("Окончить список"));
+            row(state, "Button3", QStringLiteral("Выход"));
+            row(state, "Button4", QStringLiteral("Пересечение"));
+            row(state, "Button5", QStringLiteral("Очистить список"));
+            row(state, "Button6", QStringLiteral("Очистить список"));
+        }
+        // An empty display is announced by the frame of its list.
+        row("start", "Label2", l1);
+        row("start", "Label4", l2);
+        row("start", "Label5", "");
+        row("entered", "Label2", "1234");
+        row("entered", "Label4", "4");
+        row("entered", "Label5", "");
+        row("intersected", "Label2", "1234");
+        row("intersected", "Label4", "4");
+        row("intersected", "Label5", QStringLiteral("Список L: 4"));
+    }
+
+    void screenReaderNames() {
+        QFETCH(QString, state);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        if (state != "start") {
+            for (const char* typed : {"1", "23", "4"}) {
+                Enter(form->Edit1, typed);
+            }
+            Enter(form->Edit2, "4");
+        }
+        if (state == "intersected") {
+            QTest::mouseClick(form->Button4, Qt::LeftButton);
+        }
+        auto* widget = form->findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void everyFocusableControlHasAName() {
+        for (QWidget* widget : form->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+                QVERIFY(accessible != nullptr);
+                QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(),
+                         qPrintable(widget->objectName()));
+            }
+        }
     }
 
     void closingEndsTheEventLoop_data() {

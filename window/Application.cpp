@@ -9,6 +9,8 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = ApplicationTitle(applicationFilePath());
+    // Wayland compositors find the icon and the name through the desktop entry of this name.
+    setDesktopFileName(QStringLiteral(TAMREL_APP_ID));
     Application = this;
 }
 

@@ -134,6 +134,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Button6 = MakeButton(GroupBox2, "Button6", QStringLiteral("Очистить список"),
                          {256, 24, 105, 25}, &bold);
 
+    // An edit box has no caption of its own; a screen reader names it after its list's frame.
+    Edit1->setAccessibleName(GroupBox1->title());
+    Edit2->setAccessibleName(GroupBox2->title());
+
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button1);
     setTabOrder(Button1, Button5);

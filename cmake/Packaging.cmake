@@ -1,0 +1,64 @@
+# Installation into the usual places of a Linux desktop, and the Debian package.
+
+include(GNUInstallDirs)
+# Debian looks for the copyright and changelog under the package's own name.
+set(TAMREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tamrel)
+
+set(TAMREL_HOMEPAGE "https://tamrel.org" CACHE STRING "The program's home page")
+set(TAMREL_SCREENSHOT_URL "${TAMREL_HOMEPAGE}/screenshot.png"
+    CACHE STRING "Where the README's screenshot is published")
+set(TAMREL_MAINTAINER "Tamrel developers <tamrel@users.noreply.github.com>")
+
+configure_file(data/${TAMREL_APP_ID}.metainfo.xml.in ${TAMREL_APP_ID}.metainfo.xml @ONLY)
+
+# Debian wants man pages and changelogs compressed, and without a time stamp in the gzip header
+# so that the package is reproducible.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+foreach(source tamrel.1 changelog)
+    add_custom_command(
+        OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${source}.gz
+        COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/data/${source}
+                > ${CMAKE_CURRENT_BINARY_DIR}/${source}.gz
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/${source}
+        VERBATIM)
+endforeach()
+add_custom_target(compressed_docs ALL
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tamrel.1.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+
+install(TARGETS tamrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/${TAMREL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${TAMREL_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES data/${TAMREL_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tamrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${TAMREL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tamrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tamrel developers")
+set(CPACK_PACKAGE_CONTACT "${TAMREL_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAMREL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAMREL_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's face and its Cyrillic glyphs; the Wayland plugin where a Wayland session runs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"intersection of two lists of integers
+Tamrel keeps two lists of integers, L1 and L2, typed in one number at a
+time, and shows the values they have in common: each common value once, in
+the order of its last occurrence in L1, or a message that the lists share
+nothing.
+.
+Numbers may be typed in decimal or in hexadecimal. The window is in Russian
+and can be used with the keyboard alone or with a screen reader.")
+include(CPack)
