@@ -205,6 +205,33 @@ private slots:
         QCOMPARE(form->Label2->width(), form->Label2->sizeHint().width());
     }
 
+    // Long captions are measured piece by piece and painted only as far as they can be seen;
+    // neither may show: the width is the text's and the picture is that of a plain label.
+    void longCaptionLooksLikeAPlainLabel_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("short") << 5;
+        QTest::newRow("past exact measuring") << 60;
+        QTest::newRow("far past the frame") << 2000;
+    }
+
+    void longCaptionLooksLikeAPlainLabel() {
+        QFETCH(int, count);
+        for (int i = 0; i < count; ++i) {
+            Enter(form->Edit1, QString::number(i % 2 == 0 ? -i * 37 : i * 1234567));
+        }
+        const QString text = form->Label2->text();
+        const int exact = form->Label2->fontMetrics().horizontalAdvance(text);
+        QVERIFY2(qAbs(form->Label2->width() - qMin(exact, QWIDGETSIZE_MAX)) <= 2,
+                 qPrintable(QString("%1 against %2").arg(form->Label2->width()).arg(exact)));
+
+        QLabel plain(text, form->GroupBox1);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setGeometry(form->Label2->geometry());
+        const QRect seen = QRect(QPoint(0, 0), form->Label2->size())
+                               .intersected(QRect(QPoint(0, 0), QSize(400, 40)));
+        QCOMPARE(form->Label2->grab(seen).toImage(), plain.grab(seen).toImage());
+    }
+
     void clearEmptiesOneSide_data() {
         QTest::addColumn<int>("which");
         QTest::newRow("L1") << 1;

@@ -31,10 +31,9 @@ QFont DesignFont(bool bold) {
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, const QFont* ownFont) {
-    auto* label = new QLabel(parent);
+TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, const QFont* ownFont) {
+    auto* label = new TDisplayLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
     if (ownFont != nullptr) {
         label->setFont(*ownFont);
     }
@@ -90,11 +89,6 @@ QSize ClientSizeFor(const QMargins& frame) {
         return {outerWidth - 8, outerHeight - 27};
     }
     return {outerWidth - frame.left() - frame.right(), outerHeight - frame.top() - frame.bottom()};
-}
-
-void SetCaption(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -203,19 +197,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::FormCreate() {
     ClearList(L1);
-    SetCaption(Label2, QString());
+    Label2->SetCaption(QString());
     ClearList(L2);
-    SetCaption(Label4, QString());
-    SetCaption(Label5, QString());
+    Label4->SetCaption(QString());
+    Label5->SetCaption(QString());
 }
 
-void TForm1::EnterElement(TIntList& list, QLineEdit* edit, QLabel* display) {
+void TForm1::EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* display) {
     const QByteArray typed = edit->text().toUtf8();
     const std::int32_t value =
         ConvertToInt32(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-    const QString shown = display->text() + QString::fromStdString(DecimalText(value));
+    const QString shown = QString::fromStdString(DecimalText(value));
     AppendValue(list, value);
-    SetCaption(display, shown);
+    display->AppendCaption(shown);
     edit->clear();
 }
 
@@ -246,17 +240,17 @@ void TForm1::Button3Click() {
 void TForm1::Button4Click() {
     const bool found = BuildIntersection(L1, L2, Matches, L);
     const std::string text = ResultText(found, L);
-    SetCaption(Label5, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Label5->SetCaption(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TForm1::Button5Click() {
     ClearList(L1);
-    SetCaption(Label2, QString());
-    SetCaption(Label5, QString());
+    Label2->SetCaption(QString());
+    Label5->SetCaption(QString());
 }
 
 void TForm1::Button6Click() {
     ClearList(L2);
-    SetCaption(Label4, QString());
-    SetCaption(Label5, QString());
+    Label4->SetCaption(QString());
+    Label5->SetCaption(QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayLabel.h"
 #include "IntList.h"
 
 #include <QChar>
@@ -8,7 +9,6 @@
 #include <QWidget>
 
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,16 +26,16 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    QLabel* Label5;
+    TDisplayLabel* Label5;
     QPushButton* Button3;
     QPushButton* Button4;
     QGroupBox* GroupBox1;
-    QLabel* Label2;
+    TDisplayLabel* Label2;
     QPushButton* Button1;
     QPushButton* Button5;
     QLineEdit* Edit1;
     QGroupBox* GroupBox2;
-    QLabel* Label4;
+    TDisplayLabel* Label4;
     QLineEdit* Edit2;
     QPushButton* Button2;
     QPushButton* Button6;
@@ -58,12 +58,9 @@ private:
     void FitOuterSize();
     bool sizedForFrame_ = false;
 
-    void EnterElement(TIntList& list, QLineEdit* edit, QLabel* display);
+    void EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* display);
     void WireClick(QPushButton* button, void (TForm1::*handler)());
 };
 
 // The client size that makes the window 421 x 322 pixels with the given frame around it.
 QSize ClientSizeFor(const QMargins& frame);
-
-// Sets a label's text and lets the label take the size of it.
-void SetCaption(QLabel* label, const QString& text);

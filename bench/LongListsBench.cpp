@@ -1,0 +1,89 @@
+// Enters 100,000 elements into each list through the window's handlers, then intersects and
+// clears both lists, and reports the slowest single handler call, the slowest repaint that
+// followed one, and the heap in use before and after.
+#include "Application.h"
+#include "Unit1.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Slowest {
+    double handlerMs = 0;
+    const char* handler = "";
+    double repaintMs = 0;
+};
+
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+template <class Call> void Timed(Slowest& slowest, const char* name, Call&& call) {
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    const double handlerMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (handlerMs > slowest.handlerMs) {
+        slowest.handlerMs = handlerMs;
+        slowest.handler = name;
+    }
+    timer.restart();
+    QApplication::processEvents();
+    slowest.repaintMs =
+        std::max(slowest.repaintMs, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    TApplication app(argc, argv);
+    const std::size_t heapAtStart = HeapInUse();
+    {
+        TForm1 form;
+        form.show();
+        QApplication::processEvents();
+        const std::size_t heapBefore = HeapInUse();
+
+        Slowest slowest;
+        for (int i = 0; i < count; ++i) {
+            form.Edit1->setText(QString::number(i * 7 % count));
+            Timed(slowest, "Edit1KeyPress", [&] {
+                QChar key(13);
+                form.Edit1KeyPress(key);
+            });
+            form.Edit2->setText(QString::number(-(i * 13 % count)));
+            Timed(slowest, "Edit2KeyPress", [&] {
+                QChar key(13);
+                form.Edit2KeyPress(key);
+            });
+        }
+        const std::size_t heapFull = HeapInUse();
+        Timed(slowest, "Button4Click", [&] { form.Button4Click(); });
+        Timed(slowest, "Button5Click", [&] { form.Button5Click(); });
+        Timed(slowest, "Button6Click", [&] { form.Button6Click(); });
+        const std::size_t heapAfter = HeapInUse();
+
+        std::printf("elements per list        %d\n", count);
+        std::printf("slowest handler call     %.2f ms (%s)\n", slowest.handlerMs, slowest.handler);
+        std::printf("slowest repaint after    %.2f ms\n", slowest.repaintMs);
+        std::printf("heap in use before       %zu bytes\n", heapBefore);
+        std::printf("heap in use, lists full  %zu bytes\n", heapFull);
+        std::printf("heap in use after clears %zu bytes (%+lld against before)\n", heapAfter,
+                    static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
+    }
+    std::printf("heap in use at start     %zu bytes, at end %zu bytes\n", heapAtStart, HeapInUse());
+    return 0;
+}
