@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data
     dpkg-dev file lintian         # building and checking the Debian package
+    valgrind clang-14 libclang-rt-14-dev # memcheck, sanitizers and libFuzzer
     "$@"
 )
 

@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-ErrorBoxWatcher::ErrorBoxWatcher() {
+ErrorBoxWatcher::ErrorBoxWatcher(int interval) {
     connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::Poll);
-    timer_.start(5);
+    timer_.start(interval);
 }
 
 void ErrorBoxWatcher::Poll() {

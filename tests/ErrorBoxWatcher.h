@@ -10,7 +10,8 @@
 class ErrorBoxWatcher : public QObject {
     Q_OBJECT
 public:
-    ErrorBoxWatcher();
+    // interval: how often, in milliseconds, it looks for a box while an event loop runs.
+    explicit ErrorBoxWatcher(int interval = 5);
 
     int Seen = 0;
     QString Text;

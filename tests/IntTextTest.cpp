@@ -83,6 +83,10 @@ struct Shown {
     std::string text;
 };
 
+void PrintTo(const Shown& row, std::ostream* os) {
+    *os << row.value;
+}
+
 class DecimalTextShows : public ::testing::TestWithParam<Shown> {};
 
 TEST_P(DecimalTextShows, PlainBaseTen) {

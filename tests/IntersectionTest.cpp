@@ -194,6 +194,32 @@ TEST_F(IntersectionRuns, ResultIsKeptWhenANewRunFindsNothing) {
     EXPECT_EQ(Elements(result), (Values_t{1}));
 }
 
+// Everything the lists allocate comes back: the leak checkers run this with long lists that
+// are intersected again and again, then cleared.
+TEST(IntersectionMemory, LongListsIntersectedRepeatedlyAndCleared) {
+    constexpr std::int32_t count = 1'000'000;
+    TIntList first, second, matches, result;
+    for (std::int64_t i = 0; i < count; ++i) {
+        // Every value below count / 2 twice in the first list; every value below count once in
+        // the second, in a scrambled order.
+        AppendValue(first, static_cast<std::int32_t>(i % (count / 2)));
+        AppendValue(second, static_cast<std::int32_t>(i * 104729 % count));
+    }
+    std::size_t shown = 0;
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(BuildIntersection(first, second, matches, result));
+        shown = ResultText(true, result).size();
+    }
+    EXPECT_GT(shown, ResultPrefix.size());
+    AppendValue(second, -1);
+    EXPECT_TRUE(BuildIntersection(first, second, matches, result));
+    ClearList(first);
+    ClearList(second);
+    ClearList(matches);
+    ClearList(result);
+    EXPECT_FALSE(first.Started || second.Started || matches.Started || result.Started);
+}
+
 TEST(ResultTextFixed, PrefixIsTenCharactersEndingInABlank) {
     // Ten characters; in UTF-8 each of the six Cyrillic letters takes two bytes.
     EXPECT_EQ(ResultPrefix.size(), 6u * 2u + 4u);

@@ -217,7 +217,8 @@ private slots:
     void longCaptionLooksLikeAPlainLabel() {
         QFETCH(int, count);
         for (int i = 0; i < count; ++i) {
-            Enter(form->Edit1, QString::number(i % 2 == 0 ? -i * 37 : i * 1234567));
+            Enter(form->Edit1,
+                  QString::number(i % 2 == 0 ? -qint64{i} * 37 : qint64{i} * 1234567 % INT32_MAX));
         }
         const QString text = form->Label2->text();
         const int exact = form->Label2->fontMetrics().horizontalAdvance(text);
