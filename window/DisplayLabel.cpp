@@ -53,7 +53,12 @@ void TDisplayLabel::SetCaption(const QString& text) {
 }
 
 void TDisplayLabel::AppendCaption(const QString& more) {
-    const QString whole = text() + more;
+    // Buffers in powers of two: the allocator then sees the same few sizes again and again and
+    // reuses freed blocks, instead of mapping fresh pages for every slightly longer caption.
+    const QString current = text();
+    QString whole;
+    whole.reserve(static_cast<qsizetype>(qNextPowerOfTwo(quint64(current.size() + more.size()))));
+    whole.append(current).append(more);
     setText(whole);
     textWidth_ = whole.size() <= ExactLength ? WidthOf(whole) : textWidth_ + WidthOf(more);
     adjustSize();
