@@ -8,12 +8,8 @@ cd "$(dirname "$0")/.."
 rounds=${1:-15}
 watch=build/bench/start_watch
 
-display=:$((190 + RANDOM % 100))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/xvfb.sh
+start_xvfb
 unset QT_QPA_PLATFORM
 
 : >/tmp/startup.tamrel.$$

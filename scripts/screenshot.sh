@@ -6,16 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh xdotool imagemagick
 bash scripts/build.sh
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/xvfb.sh
+start_xvfb 640x480x24
 
 build/window/tamrel &
 program=$!
-trap 'kill $program $xvfb 2>/dev/null || true' EXIT
+trap 'kill $program $XVFB_PID 2>/dev/null || true' EXIT
 xdotool search --sync --onlyvisible --name '^Tamrel$' >/dev/null
 sleep 0.5
 

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
+#include "WindowTesting.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -9,18 +10,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-QList<int> Elements(const TIntList& list) {
-    QList<int> values;
-    for (std::int32_t value : Values(list)) {
-        values.append(value);
-    }
-    return values;
-}
-
-} // namespace
 
 class Unit1Test : public QObject {
     Q_OBJECT
@@ -46,11 +35,6 @@ private:
         }
         return {L2, form->Edit2, form->Label4, form->Button2, form->Button6,
                 L1, form->Edit1, form->Label2};
-    }
-
-    void Enter(QLineEdit* edit, const QString& text) {
-        edit->setText(text);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
+#include "WindowTesting.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -20,11 +21,6 @@ class WindowTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-
-    void Enter(QLineEdit* edit, const QString& text) {
-        edit->setText(text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
 
 private slots:
     void init() {
