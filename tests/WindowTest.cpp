@@ -110,7 +110,8 @@ private slots:
         if (place.width() > 0) {
             QCOMPARE(control->size(), place.size());
         } else {
-            QCOMPARE(control->size(), control->sizeHint());
+            QCOMPARE(control->width(), control->sizeHint().width());
+            QCOMPARE(control->height(), qMax(13, control->sizeHint().height()));
         }
         QString shown;
         if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -180,7 +181,8 @@ private slots:
         QCOMPARE(form->Label5->text(), QStringLiteral("Список L: 13"));
         QCOMPARE(form->Label2->text(), QString("123"));
         QCOMPARE(form->Label4->text(), QString("341"));
-        QCOMPARE(form->Label5->size(), form->Label5->sizeHint());
+        QCOMPARE(form->Label5->width(), form->Label5->sizeHint().width());
+        QCOMPARE(form->Label5->height(), 13);
         QVERIFY(form->Label5->font().bold());
 
         QTest::mouseClick(form->Button5, Qt::LeftButton);

@@ -37,6 +37,8 @@ TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, const 
     if (ownFont != nullptr) {
         label->setFont(*ownFont);
     }
+    // The design font's line is 13 pixels high; the substitute's may be a pixel less.
+    label->setMinimumHeight(13);
     label->move(place);
     label->adjustSize();
     return label;
