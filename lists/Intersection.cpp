@@ -40,13 +40,16 @@ void WalkPrefetching(const TIntList& list, const TNodeTable& table, Visit&& visi
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result) {
+    // The table is built before the old matches are freed: its large blocks would otherwise make
+    // the allocator merge all those freed nodes at once, only to split them up again for the new
+    // matches. Freed first and reused at once, the nodes come straight back.
+    TNodeTable table(Length(second));
+    WalkPrefetching(second, table, [&](const TNode* b) { ++table.Insert(b->Value).Count; });
+
     ClearList(matches);
     if (!first.Started || !second.Started) {
         return false;
     }
-
-    TNodeTable table(Length(second));
-    WalkPrefetching(second, table, [&](const TNode* b) { ++table.Insert(b->Value).Count; });
 
     // Each element of first is paired with every equal element of second, so it enters matches
     // as often as its value occurs there, and the entries of one element stand together.

@@ -3,11 +3,15 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 // An open-addressing table from 32-bit values to what an intersection needs to know of them:
 // how often the value occurs in the second sequence, and where its last occurrence in the first
-// one is. Sized once for the number of distinct values it may get, so it never rehashes.
+// one is. Sized once for the number of distinct values it may get, at most half full so that
+// probe runs stay short; it never rehashes.
 template <class Position> class TValueTable {
 public:
     struct Entry {
@@ -17,12 +21,7 @@ public:
     };
 
     explicit TValueTable(std::size_t maxDistinct) {
-        // At most half full, so that probe runs stay short.
-        const std::size_t capacity =
-            std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2);
-        slots_ = std::make_unique<Entry[]>(capacity);
-        mask_ = capacity - 1;
-        shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
+        Allocate(std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2));
     }
 
     // The entry of value, made with a count of zero when it was not there yet.
@@ -56,6 +55,17 @@ public:
     void Prefetch(std::int32_t value) const noexcept { __builtin_prefetch(&slots_[SlotOf(value)]); }
 
 private:
+    void Allocate(std::size_t capacity) {
+        // calloc rather than new[]: a large block comes zeroed from the system as it is, and a
+        // table of millions of slots is not cleared a second time by hand.
+        slots_.reset(static_cast<Entry*>(std::calloc(capacity, sizeof(Entry))));
+        if (!slots_) {
+            throw std::bad_alloc();
+        }
+        mask_ = capacity - 1;
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
+    }
+
     std::size_t SlotOf(std::int32_t value) const noexcept {
         // Fibonacci hashing: neighbouring values land far apart, and the high bits are taken.
         const std::uint64_t h =
@@ -63,7 +73,12 @@ private:
         return static_cast<std::size_t>(h >> shift_);
     }
 
-    std::unique_ptr<Entry[]> slots_;
-    std::size_t mask_;
-    unsigned shift_;
+    struct Free {
+        void operator()(Entry* slots) const noexcept { std::free(slots); }
+    };
+    static_assert(std::is_trivial_v<Entry>, "slots are used as calloc leaves them");
+
+    std::unique_ptr<Entry[], Free> slots_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 64;
 };
