@@ -91,14 +91,14 @@ std::vector<std::int32_t> VectorIntersection(const std::vector<std::int32_t>& fi
     bool found = false;
     for (std::size_t i = 0; i < first.size(); ++i) {
         if (auto* entry = table.Find(first[i])) {
-            entry->LastInFirst = i;
+            entry->Last = i;
             found = true;
         }
     }
     if (found) {
         for (std::size_t i = 0; i < first.size(); ++i) {
             const auto* entry = table.Find(first[i]);
-            if (entry != nullptr && entry->LastInFirst == i) {
+            if (entry != nullptr && entry->Last == i) {
                 result.push_back(first[i]);
             }
         }
@@ -141,7 +141,9 @@ BENCHMARK(BM_VectorBaseline)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneValueRepeated)->Name("OneValueRepeated3000")->Unit(benchmark::kMillisecond);
 
-// Keeps each run's mean time so that the goals can be judged as ratios within this one run.
+// Keeps each benchmark's time per iteration so that the goals can be judged as ratios within
+// this one run; with --benchmark_repetitions the medians are taken, which a busy machine sways
+// less than any single measurement.
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
     GoalReporter() : ConsoleReporter(OO_None) {}
@@ -149,19 +151,31 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.iterations <= 0) {
+                continue;
+            }
+            const double perIteration =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration) {
+                single[run.run_name.str()] = perIteration;
+            } else if (run.aggregate_name == "median") {
+                median[run.run_name.str()] = perIteration;
             }
         }
     }
 
     double Of(const std::string& name) const {
-        const auto it = seconds.find(name);
-        return it == seconds.end() ? -1.0 : it->second;
+        for (const auto* times : {&median, &single}) {
+            if (const auto it = times->find(name); it != times->end()) {
+                return it->second;
+            }
+        }
+        return -1.0;
     }
 
-    std::map<std::string, double> seconds;
+private:
+    std::map<std::string, double> single;
+    std::map<std::string, double> median;
 };
 
 void PrintGoals(const GoalReporter& reporter) {

@@ -40,16 +40,17 @@ void WalkPrefetching(const TIntList& list, const TNodeTable& table, Visit&& visi
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result) {
-    // The table is built before the old matches are freed: its large blocks would otherwise make
-    // the allocator merge all those freed nodes at once, only to split them up again for the new
-    // matches. Freed first and reused at once, the nodes come straight back.
-    TNodeTable table(Length(second));
-    WalkPrefetching(second, table, [&](const TNode* b) { ++table.Insert(b->Value).Count; });
-
-    ClearList(matches);
     if (!first.Started || !second.Started) {
+        ClearList(matches);
         return false;
     }
+
+    // The table is built before the old matches are freed: its large block would otherwise make
+    // the allocator merge all those freed nodes at once, only to split them up again for the new
+    // matches. Freed just before they are needed, the nodes come straight back.
+    TNodeTable table(Length(second));
+    WalkPrefetching(second, table, [&](const TNode* b) { ++table.Insert(b->Value).Count; });
+    ClearList(matches);
 
     // Each element of first is paired with every equal element of second, so it enters matches
     // as often as its value occurs there, and the entries of one element stand together.
@@ -61,19 +62,19 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
         for (std::uint32_t i = 0; i < entry->Count; ++i) {
             AppendValue(matches, a->Value);
         }
-        entry->LastInFirst = a;
+        entry->Last = matches.Last;
     });
     if (!matches.Started) {
         return false;
     }
 
-    // The last entry of a value in matches comes from its last occurrence in first, so the
-    // values are kept in the order of those occurrences.
+    // Each value is kept at its last entry in matches, which the table remembers; that entry
+    // comes from the value's last occurrence in first.
     ClearList(result);
-    WalkPrefetching(first, table, [&](const TNode* a) {
-        const TNodeTable::Entry* entry = table.Find(a->Value);
-        if (entry != nullptr && entry->LastInFirst == a) {
-            AppendValue(result, a->Value);
+    WalkPrefetching(matches, table, [&](const TNode* p) {
+        const TNodeTable::Entry* entry = table.Find(p->Value); // every entry's value is there
+        if (entry != nullptr && entry->Last == p) {
+            AppendValue(result, p->Value);
         }
     });
     return true;

@@ -9,15 +9,15 @@
 #include <type_traits>
 
 // An open-addressing table from 32-bit values to what an intersection needs to know of them:
-// how often the value occurs in the second sequence, and where its last occurrence in the first
-// one is. Sized once for the number of distinct values it may get, at most half full so that
-// probe runs stay short; it never rehashes.
+// how often the value occurs in the second sequence, and where its last pairing stands. Sized once
+// for the number of distinct values it may get, at most half full so that probe runs stay short; it
+// never rehashes.
 template <class Position> class TValueTable {
 public:
     struct Entry {
         std::int32_t Value;
         std::uint32_t Count; // 0 marks a free slot: every stored value occurs at least once
-        Position LastInFirst;
+        Position Last;
     };
 
     explicit TValueTable(std::size_t maxDistinct) {
