@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -82,7 +83,10 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) noexcept {
 } // namespace
 
 TConversionError::TConversionError(std::string_view text)
-    : std::runtime_error(InvalidIntegerMessage(text)), message_(InvalidIntegerMessage(text)) {}
+    : TConversionError(InvalidIntegerMessage(text)) {}
+
+TConversionError::TConversionError(std::string message)
+    : std::runtime_error(message), message_(std::move(message)) {}
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) noexcept {
     const std::size_t start = text.find_first_not_of(' ');

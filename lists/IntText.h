@@ -14,6 +14,8 @@ public:
     const std::string& Message() const noexcept { return message_; }
 
 private:
+    explicit TConversionError(std::string message);
+
     std::string message_;
 };
 

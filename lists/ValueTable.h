@@ -21,7 +21,16 @@ public:
     };
 
     explicit TValueTable(std::size_t maxDistinct) {
-        Allocate(std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2));
+        const std::size_t capacity =
+            std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2);
+        // calloc rather than new[]: a large block comes zeroed from the system as it is, and a
+        // table of millions of slots is not cleared a second time by hand.
+        slots_.reset(static_cast<Entry*>(std::calloc(capacity, sizeof(Entry))));
+        if (!slots_) {
+            throw std::bad_alloc();
+        }
+        mask_ = capacity - 1;
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
     }
 
     // The entry of value, made with a count of zero when it was not there yet.
@@ -55,17 +64,6 @@ public:
     void Prefetch(std::int32_t value) const noexcept { __builtin_prefetch(&slots_[SlotOf(value)]); }
 
 private:
-    void Allocate(std::size_t capacity) {
-        // calloc rather than new[]: a large block comes zeroed from the system as it is, and a
-        // table of millions of slots is not cleared a second time by hand.
-        slots_.reset(static_cast<Entry*>(std::calloc(capacity, sizeof(Entry))));
-        if (!slots_) {
-            throw std::bad_alloc();
-        }
-        mask_ = capacity - 1;
-        shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
-    }
-
     std::size_t SlotOf(std::int32_t value) const noexcept {
         // Fibonacci hashing: neighbouring values land far apart, and the high bits are taken.
         const std::uint64_t h =
