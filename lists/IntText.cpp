@@ -4,8 +4,6 @@
 #include <limits>
 #include <utility>
 
-namespace {
-
 std::string InvalidIntegerMessage(std::string_view text) {
     std::string message;
     message.reserve(text.size() + 32);
@@ -14,6 +12,8 @@ std::string InvalidIntegerMessage(std::string_view text) {
     message += "' is not a valid integer value";
     return message;
 }
+
+namespace {
 
 int HexDigit(char c) noexcept {
     if (c >= '0' && c <= '9') {
@@ -83,10 +83,10 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) noexcept {
 } // namespace
 
 TConversionError::TConversionError(std::string_view text)
-    : TConversionError(InvalidIntegerMessage(text)) {}
+    : TConversionError(std::string(text), InvalidIntegerMessage(text)) {}
 
-TConversionError::TConversionError(std::string message)
-    : std::runtime_error(message), message_(std::move(message)) {}
+TConversionError::TConversionError(std::string text, std::string message)
+    : std::runtime_error(message), text_(std::move(text)), message_(std::move(message)) {}
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) noexcept {
     const std::size_t start = text.find_first_not_of(' ');

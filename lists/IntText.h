@@ -12,12 +12,18 @@ class TConversionError : public std::runtime_error {
 public:
     explicit TConversionError(std::string_view text);
     const std::string& Message() const noexcept { return message_; }
+    // The text that did not convert, exactly as it was given.
+    const std::string& Text() const noexcept { return text_; }
 
 private:
-    explicit TConversionError(std::string message);
+    TConversionError(std::string text, std::string message);
 
+    std::string text_;
     std::string message_;
 };
+
+// The message for a text that is not an integer: the text in apostrophes, then the complaint.
+std::string InvalidIntegerMessage(std::string_view text);
 
 // Reads a 32-bit signed integer from UTF-8 text. Accepted, and nothing else:
 //  - leading blanks (code 32 only), then

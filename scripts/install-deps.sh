@@ -10,6 +10,7 @@ packages=(
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
     qt6-wayland                   # runs natively in a Wayland session
     xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
+    dbus at-spi2-core             # a session with the accessibility bus for the screen-reader tests
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data
     dpkg-dev file lintian         # building and checking the Debian package
     valgrind clang-14 libclang-rt-14-dev # memcheck, sanitizers and libFuzzer

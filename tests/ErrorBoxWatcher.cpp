@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 
 ErrorBoxWatcher::ErrorBoxWatcher(int interval) {
     connect(&timer_, &QTimer::timeout, this, &ErrorBoxWatcher::Poll);
@@ -16,11 +17,22 @@ void ErrorBoxWatcher::Poll() {
     ++Seen;
     Text = box->text();
     Title = box->windowTitle();
+    Details = box->detailedText();
     Icon = box->icon();
     Format = box->textFormat();
     ButtonCount = static_cast<int>(box->buttons().size());
+    AnswerCount = 0;
+    Buttons.clear();
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) != QMessageBox::ActionRole) {
+            ++AnswerCount;
+        }
+        Buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    }
+    Frame = box->frameGeometry();
+    Screen = box->screen()->availableGeometry();
     QAbstractButton* ok = box->button(QMessageBox::Ok);
-    OkIsTheButton = ok != nullptr && ButtonCount == 1;
+    OkIsTheButton = ok != nullptr && AnswerCount == 1;
     if (ok != nullptr) {
         ok->click();
     } else {

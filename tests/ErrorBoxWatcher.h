@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -16,10 +18,17 @@ public:
     int Seen = 0;
     QString Text;
     QString Title;
+    QString Details;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int ButtonCount = 0;
+    // The buttons that answer the box, leaving out the toggle that shows its details.
+    int AnswerCount = 0;
     bool OkIsTheButton = false;
     Qt::TextFormat Format = Qt::AutoText;
+    // Where the box and each of its buttons stood on the screen, and the screen's available area.
+    QRect Frame;
+    QList<QRect> Buttons;
+    QRect Screen;
 
 private:
     void Poll();

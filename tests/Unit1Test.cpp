@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSharedPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -125,6 +127,8 @@ private slots:
             QCOMPARE(boxes.Title, Application->Title());
             QCOMPARE(boxes.Icon, QMessageBox::Critical);
             QVERIFY(boxes.OkIsTheButton);
+            QCOMPARE(boxes.ButtonCount, 1);
+            QCOMPARE(boxes.Details, QString());
             QCOMPARE(boxes.Format, Qt::PlainText);
             QCOMPARE(Elements(side.list), QList<int>{5});
             QCOMPARE(side.display->text(), QString("5"));
@@ -162,6 +166,117 @@ private slots:
         form->Edit1->setText("8");
         QTest::keyClick(form->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(Elements(L1), QList<int>{8});
+    }
+
+    // Return and keypad Enter press the focused button, as Space does; each button once.
+    void returnPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* name :
+             {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"}) {
+            QTest::newRow(qPrintable(QString("%1 return").arg(name)))
+                << QString(name) << int(Qt::Key_Return);
+            QTest::newRow(qPrintable(QString("%1 keypad enter").arg(name)))
+                << QString(name) << int(Qt::Key_Enter);
+        }
+    }
+
+    void returnPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* pressed = form->findChild<QPushButton*>(button);
+        QVERIFY(pressed != nullptr);
+        pressed->setFocus();
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        Enter(form->Edit1, "1");
+        Enter(form->Edit2, "1");
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+
+        const Qt::KeyboardModifiers keypad =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(pressed, Qt::Key(key), keypad);
+
+        QCOMPARE(clicks.count(), 1);
+        if (button == "Button4") {
+            QCOMPARE(form->Label5->text(), QStringLiteral("Список L: 1"));
+        } else if (button == "Button5") {
+            QVERIFY(!L1.Started);
+            QCOMPARE(form->Label2->text(), QString());
+        } else if (button == "Button6") {
+            QVERIFY(!L2.Started);
+            QCOMPARE(form->Label4->text(), QString());
+        } else if (button == "Button3") {
+            QVERIFY(!form->isVisible());
+        }
+    }
+
+    // In an edit box Enter enters the element (or shows the error) and presses no button.
+    void enterInABoxPressesNoButton_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Edit1 return") << 1 << "3" << int(Qt::Key_Return);
+        QTest::newRow("Edit2 return") << 2 << "3" << int(Qt::Key_Return);
+        QTest::newRow("Edit1 keypad enter") << 1 << "3" << int(Qt::Key_Enter);
+        QTest::newRow("Edit2 keypad enter") << 2 << "3" << int(Qt::Key_Enter);
+        QTest::newRow("Edit1 error") << 1 << "x" << int(Qt::Key_Return);
+        QTest::newRow("Edit2 error") << 2 << "x" << int(Qt::Key_Enter);
+    }
+
+    void enterInABoxPressesNoButton() {
+        QFETCH(int, which);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const Side side = SideOf(which);
+        side.edit->setFocus();
+        QList<QSharedPointer<QSignalSpy>> clicks;
+        for (QPushButton* button : form->findChildren<QPushButton*>()) {
+            clicks.append(QSharedPointer<QSignalSpy>::create(button, &QPushButton::clicked));
+        }
+        ErrorBoxWatcher boxes;
+        side.edit->setText(typed);
+        QTest::keyClick(side.edit, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        for (const auto& spy : clicks) {
+            QCOMPARE(spy->count(), 0);
+        }
+        QCOMPARE(boxes.Seen, typed == "x" ? 1 : 0);
+        QCOMPARE(side.display->text(), typed == "x" ? QString() : typed);
+        QVERIFY(form->isVisible());
+    }
+
+    // An entered element is gone from its box for good: undo brings back neither it nor any
+    // element entered before, and the box keeps no history of them.
+    void undoBringsNoEnteredElementBack_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("L1 one") << 1 << 1;
+        QTest::newRow("L1 many") << 1 << 50;
+        QTest::newRow("L2 many") << 2 << 50;
+    }
+
+    void undoBringsNoEnteredElementBack() {
+        QFETCH(int, which);
+        QFETCH(int, entries);
+        const Side side = SideOf(which);
+        for (int i = 0; i < entries; ++i) {
+            QTest::keyClicks(side.edit, QString::number(i + 10));
+            QTest::keyClick(side.edit, Qt::Key_Return);
+        }
+        QVERIFY(!side.edit->isUndoAvailable());
+        for (int i = 0; i < entries + 1; ++i) {
+            QTest::keyClick(side.edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(side.edit->text(), QString());
+        }
+        // What is typed after an entry can still be undone, as in any edit box.
+        QTest::keyClicks(side.edit, "77");
+        QTest::keyClick(side.edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(side.edit->text(), QString());
+        QCOMPARE(Elements(side.list).size(), entries);
     }
 
     void typedElementsShowOneAfterAnother() {

@@ -1,17 +1,23 @@
 #include "Application.h"
+#include "DisplayLabel.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
 #include "WindowTesting.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <memory>
@@ -33,7 +39,8 @@ private slots:
 
     void windowItself() {
         QCOMPARE(form->windowTitle(), QString("Tamrel"));
-        QCOMPARE(form->pos(), QPoint(192, 114));
+        QCOMPARE(form->pos(),
+                 PlaceOnScreen({192, 114}, {421, 322}, form->screen()->availableGeometry()));
         const QMargins frame = form->windowHandle()->frameMargins();
         QCOMPARE(form->size(), ClientSizeFor(frame));
         if (!frame.isNull()) {
@@ -43,6 +50,50 @@ private slots:
         QCOMPARE(form->font().pixelSize(), 11);
         QVERIFY(!form->font().bold());
         QCOMPARE(form->font().families().value(0), QString("MS Sans Serif"));
+    }
+
+    // The window opens where it was drawn when it fits there, and otherwise is moved just enough.
+    void placeOnScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QPoint(192, 114);
+        QTest::newRow("exactly fits") << QRect(0, 0, 613, 436) << QPoint(192, 114);
+        QTest::newRow("scale 2 on 1024x768") << QRect(0, 0, 512, 384) << QPoint(91, 62);
+        QTest::newRow("panel on top") << QRect(0, 150, 1024, 618) << QPoint(192, 150);
+        QTest::newRow("panel on the left") << QRect(300, 0, 724, 768) << QPoint(300, 114);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QPoint(1920, 114);
+        QTest::newRow("narrower than the window") << QRect(0, 0, 400, 300) << QPoint(0, 0);
+        QTest::newRow("one pixel short") << QRect(0, 0, 612, 435) << QPoint(191, 113);
+    }
+
+    void placeOnScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, place);
+        QCOMPARE(PlaceOnScreen({192, 114}, {421, 322}, available), place);
+    }
+
+    // However small the window is made, every control stays whole inside it.
+    void minimumSizeKeepsEveryControlWhole_data() {
+        QTest::addColumn<QSize>("asked");
+        QTest::newRow("one pixel") << QSize(1, 1);
+        QTest::newRow("narrow") << QSize(100, 400);
+        QTest::newRow("low") << QSize(500, 100);
+    }
+
+    void minimumSizeKeepsEveryControlWhole() {
+        QFETCH(QSize, asked);
+        form->resize(asked);
+        QCoreApplication::processEvents();
+        QCOMPARE(form->size(), asked.expandedTo(form->minimumSize()));
+        QVERIFY(form->minimumWidth() <= ClientSizeFor(QMargins(1, 30, 1, 1)).width());
+        QVERIFY(form->minimumHeight() <= ClientSizeFor(QMargins(0, 37, 0, 0)).height());
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            QRect place(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+            if (qobject_cast<QLabel*>(control) != nullptr) {
+                place.setWidth(1); // a list runs past the window by design; its start stays
+            }
+            QVERIFY2(form->rect().contains(place), qPrintable(control->objectName()));
+        }
     }
 
     void clientSizeMakesTheOuterSize_data() {
@@ -227,9 +278,9 @@ private slots:
             row(state, "Button5", QStringLiteral("Очистить список"));
             row(state, "Button6", QStringLiteral("Очистить список"));
         }
-        // An empty display is announced by the frame of its list.
-        row("start", "Label2", l1);
-        row("start", "Label4", l2);
+        // An empty display has an empty name, not that of the frame around it.
+        row("start", "Label2", "");
+        row("start", "Label4", "");
         row("start", "Label5", "");
         row("entered", "Label2", "1234");
         row("entered", "Label4", "4");
@@ -267,6 +318,161 @@ private slots:
                 QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(),
                          qPrintable(widget->objectName()));
             }
+        }
+    }
+
+    // The window is a frame named by its caption; each display says which list it shows, is
+    // labelled by that list's frame, and hands its whole text to a screen reader.
+    void screenReaderRolesAndRelations_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("labelledBy");
+        QTest::newRow("Form1") << "Form1" << int(QAccessible::Window) << ""
+                               << "";
+        QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText)
+                                << QStringLiteral("Элементы L1") << "GroupBox1";
+        QTest::newRow("Label4") << "Label4" << int(QAccessible::StaticText)
+                                << QStringLiteral("Элементы L2") << "GroupBox2";
+        QTest::newRow("Label5") << "Label5" << int(QAccessible::StaticText)
+                                << QStringLiteral("Пересечение L1 и L2") << "";
+    }
+
+    void screenReaderRolesAndRelations() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, description);
+        QFETCH(QString, labelledBy);
+        for (int i = 0; i < 1000; ++i) {
+            Enter(form->Edit1, QString::number(i * 1000003));
+            Enter(form->Edit2, QString::number(i * 1000003));
+        }
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+
+        QWidget* widget = control == "Form1" ? form.get() : form->findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+        QStringList labels;
+        for (const auto& relation : accessible->relations(QAccessible::Label)) {
+            labels.append(relation.first->object()->objectName());
+        }
+        QCOMPARE(labels, labelledBy.isEmpty() ? QStringList() : QStringList{labelledBy});
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QAccessibleTextInterface* text = accessible->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->characterCount(), int(label->text().size()));
+            QCOMPARE(text->text(0, text->characterCount()), label->text());
+            QCOMPARE(text->text(3, 8), label->text().mid(3, 5));
+            // A name read out again and again is kept short; it keeps both ends of the text.
+            const QString name = accessible->text(QAccessible::Name);
+            QCOMPARE(name.size(), qMin<qsizetype>(label->text().size(), 4096));
+            QVERIFY(label->text().startsWith(name.left(100)));
+            QVERIFY(label->text().endsWith(name.right(100)));
+        } else {
+            QCOMPARE(accessible->text(QAccessible::Name), QString("Tamrel"));
+        }
+    }
+
+    // Every display shows its whole text in a tooltip and copies it from its context menu.
+    void displaysShowAndCopyTheirWholeText_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("count");
+        for (const char* label : {"Label2", "Label4", "Label5"}) {
+            for (int count : {3, 40, 20000}) {
+                QTest::newRow(qPrintable(QString("%1 %2").arg(label).arg(count)))
+                    << QString(label) << count;
+            }
+        }
+    }
+
+    void displaysShowAndCopyTheirWholeText() {
+        QFETCH(QString, label);
+        QFETCH(int, count);
+        for (int i = 0; i < count; ++i) {
+            AppendValue(L1, -i);
+            AppendValue(L2, -i);
+        }
+        // The long lists go in directly; the last elements through the boxes, as typed.
+        Enter(form->Edit1, "7");
+        Enter(form->Edit2, "7");
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        auto* display = form->findChild<QLabel*>(label);
+        QVERIFY(display != nullptr);
+        QVERIFY(!display->text().isEmpty());
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        QTest::mouseMove(form->windowHandle(),
+                         display->mapTo(form.get(), QPoint(3, display->height() / 2)));
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString tip = QToolTip::text();
+        QCOMPARE(tip, WrappedForTip(display->text()));
+        for (const QString& line : tip.split('\n')) {
+            QVERIFY(line.size() <= 80);
+        }
+        QCOMPARE(tip.count('\n') + 1, qMin<qsizetype>((display->text().size() + 79) / 80, 24));
+        QVERIFY(tip.startsWith(display->text().left(80)));
+        QVERIFY(tip.endsWith(display->text().right(80 - display->text().size() % 80)));
+        QToolTip::hideText();
+
+        QGuiApplication::clipboard()->clear();
+        const QPoint inWindow = display->mapTo(form.get(), QPoint(2, display->height() / 2));
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QCOMPARE(menu->actions().size(), 1);
+        QAction* copy = menu->actions().front();
+        QCOMPARE(copy->text(), QString::fromUtf16(CopyItemText));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        QCOMPARE(QGuiApplication::clipboard()->text(), display->text());
+        QVERIFY(!(display->focusPolicy() & Qt::TabFocus));
+    }
+
+    // Whatever script the typed text is in, the message reads left to right and quotes the
+    // text in its own order; a text without right-to-left characters is quoted as it is.
+    void errorMessageReadsLeftToRight_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("setApart");
+        QTest::newRow("latin") << "abc" << false;
+        QTest::newRow("cyrillic") << QStringLiteral("один") << false;
+        QTest::newRow("hebrew with digits") << QStringLiteral("שלום 12") << true;
+        QTest::newRow("arabic") << QStringLiteral("مرحبا") << true;
+        QTest::newRow("arabic-indic digits") << QStringLiteral("١٢") << true;
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202Eabc") << true;
+        QTest::newRow("stray isolate end") << QStringLiteral("a\u2069b") << true;
+    }
+
+    void errorMessageReadsLeftToRight() {
+        QFETCH(QString, typed);
+        QFETCH(bool, setApart);
+        ErrorBoxWatcher boxes;
+        Enter(form->Edit1, typed);
+        QCOMPARE(boxes.Seen, 1);
+        const QString plain = "'" + typed + "' is not a valid integer value.";
+        if (!setApart) {
+            QCOMPARE(boxes.Text, plain);
+            return;
+        }
+        QCOMPARE(boxes.Text, QStringLiteral("\u200E'\u2068") + typed +
+                                 QStringLiteral("\u2069' is not a valid integer value."));
+        QTextLayout layout(boxes.Text, form->font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const auto x = [&](const QString& part) {
+            return line.cursorToX(int(boxes.Text.indexOf(part)));
+        };
+        QVERIFY(x("'") < x(" is not"));
+        QVERIFY(x(" is not") < x("value"));
+        QVERIFY(x("value") < x("."));
+        if (typed.front().direction() == QChar::DirR || typed.front().direction() == QChar::DirAL) {
+            // Right to left inside the apostrophes: the second character stands right of the
+            // last (the first one's place is the run's edge, which is ambiguous).
+            const int at = int(boxes.Text.indexOf(typed));
+            QVERIFY(line.cursorToX(at + 1) > line.cursorToX(at + int(typed.size()) - 1));
         }
     }
 

@@ -4,8 +4,67 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+constexpr char16_t LeftToRightMark = 0x200E;
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
+// Whether a text could turn the reading order of the line it stands in: it holds right-to-left
+// letters or digits, or direction controls of its own.
+bool TurnsReadingOrder(const QString& text) {
+    for (char32_t c : text.toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetricsF& metrics,
+                                        qreal room) {
+    const bool isolate = TurnsReadingOrder(typed);
+    const auto message = [isolate](const QString& quoted) {
+        // The mark starts the line left to right; the isolate keeps the quoted text's own order
+        // inside it, and ends whatever direction controls the text left open.
+        const QByteArray shown =
+            (isolate ? QChar(FirstStrongIsolate) + quoted + QChar(PopDirectionalIsolate) : quoted)
+                .toUtf8();
+        const QString text = FromUtf8(InvalidIntegerMessage(
+            std::string_view(shown.constData(), static_cast<std::size_t>(shown.size()))));
+        return isolate ? QChar(LeftToRightMark) + text : text;
+    };
+    if (metrics.horizontalAdvance(typed) <= room) {
+        return {message(typed), QString()};
+    }
+    return {message(metrics.elidedText(typed, Qt::ElideMiddle, room)), message(typed)};
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = ApplicationTitle(applicationFilePath());
@@ -14,12 +73,25 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
 }
 
-void TApplication::ShowErrorMessage(const QString& message) {
+void TApplication::ShowErrorMessage(const QString& message, const QString& details) {
     QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok,
                     activeWindow());
     // The message quotes what the user typed; it is shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) {
+        box.setDetailedText(ErrorBoxText(details));
+    }
     box.exec();
+}
+
+void TApplication::ShowConversionError(const QString& typed) {
+    QWidget* window = activeWindow();
+    const QScreen* screen = window != nullptr ? window->screen() : primaryScreen();
+    // The screen's width less the icon, margins and frame beside the text, and no more than 600
+    // pixels: an unbroken text still fits on a small screen, and a text of words takes a few lines.
+    const qreal room = std::clamp(screen->availableGeometry().width() - 200.0, 100.0, 600.0);
+    const TErrorBoxContent content = ConversionErrorContent(typed, QFontMetricsF(font()), room);
+    ShowErrorMessage(content.Text, content.Details);
 }
 
 void TApplication::HandleException() noexcept {
@@ -27,9 +99,7 @@ void TApplication::HandleException() noexcept {
         try {
             throw;
         } catch (const TConversionError& error) {
-            const std::string& message = error.Message();
-            ShowErrorMessage(
-                QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+            ShowConversionError(FromUtf8(error.Text()));
         } catch (const std::exception& error) {
             ShowErrorMessage(QString::fromUtf8(error.what()));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <exception>
@@ -15,8 +16,13 @@ public:
 
     const QString& Title() const { return title_; }
 
-    // Shows a modal error box for the message and returns once the user has closed it.
-    void ShowErrorMessage(const QString& message);
+    // Shows a modal error box for the message and returns once the user has closed it. Details,
+    // when there are any, are there to be shown and copied on request; both end in a period by
+    // the rule of ErrorBoxText.
+    void ShowErrorMessage(const QString& message, const QString& details = QString());
+
+    // The error box for a text that did not convert.
+    void ShowConversionError(const QString& typed);
 
     // Reports the exception that is currently being handled; called from a catch block.
     void HandleException() noexcept;
@@ -35,6 +41,19 @@ QString ApplicationTitle(const QString& programPath);
 // The error box's text: the message, with a period added unless it already ends in one or in a
 // character that sorts before it.
 QString ErrorBoxText(const QString& message);
+
+// The message and details (before the period) the error box shows for a text that did not
+// convert. The message stands exactly as it is
+// when the text takes at most room pixels on one line; a longer text would push the box past the
+// screen, so the box then quotes it shortened in the middle and keeps the whole message as its
+// details. A text with right-to-left characters or direction controls is set apart, so that the
+// message still reads left to right and the text keeps its own order inside the apostrophes.
+struct TErrorBoxContent {
+    QString Text;
+    QString Details;
+};
+TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetricsF& metrics,
+                                        qreal room);
 
 // Every event reaches its handler through here. Qt's own code must never see an exception, so
 // whatever the handler throws stops at this frame and is shown in the error box.

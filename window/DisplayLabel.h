@@ -8,6 +8,10 @@
 // list of 100,000 elements makes a caption of some 600,000 characters, and a plain QLabel lays
 // out all of it for every size query and every repaint. This one keeps its width up to date as
 // text is appended and paints only the part that can be seen.
+//
+// Its parent clips what runs past the window, so the whole text stays within reach another way:
+// a tooltip shows it wrapped, the context menu copies it, and screen readers get it through the
+// label's text interface, with every change sent as a text change.
 class TDisplayLabel : public QLabel {
     Q_OBJECT
 public:
@@ -21,9 +25,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Makes screen readers meet these labels through TDisplayLabel's own interface; called once
+    // before the first label is shown.
+    static void InstallAccessibility();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     qreal WidthOf(const QString& text) const;
@@ -33,3 +43,14 @@ private:
     std::array<qreal, 128> asciiAdvance_{};
     int narrowestAdvance_ = 1;
 };
+
+// The item of a label's context menu that copies its text ("Copy").
+inline constexpr char16_t CopyItemText[] = u"Копировать";
+
+// A text cut into lines of at most lineLength characters for a tooltip. A text of more than
+// maxLines lines keeps its first and its last lines, with a line holding only an ellipsis between.
+QString WrappedForTip(const QString& text, qsizetype lineLength = 80, qsizetype maxLines = 24);
+
+// The text itself when it has at most limit characters; otherwise its start and its end, with an
+// ellipsis between, limit characters in all.
+QString ShortenedInTheMiddle(const QString& text, qsizetype limit);

@@ -4,11 +4,16 @@
 #include "IntText.h"
 #include "Intersection.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 TIntList L1;
 TIntList L2;
@@ -70,21 +75,55 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& title,
     return box;
 }
 
+bool IsEnterKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 // The character a key press types, as the key-press handlers see it: Enter is code 13 whichever
 // Enter key it came from; keys that type nothing give a null character.
 QChar TypedCharacter(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+    if (IsEnterKey(event)) {
         return QChar(EnterKey);
     }
     const QString text = event.text();
     return text.isEmpty() ? QChar() : text.front();
 }
 
+// Screen readers meet the main window as a frame named by its caption; Qt would take a plain
+// widget for a filler inside some other window.
+QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        TDisplayLabel::InstallAccessibility();
+        QAccessible::installFactory(FormInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+constexpr QPoint DesignedPlace{192, 114};
+constexpr QSize DesignedOuterSize{421, 322};
+
 } // namespace
 
+QPoint PlaceOnScreen(QPoint wanted, QSize outer, const QRect& available) {
+    const int x =
+        std::max(std::min(wanted.x(), available.right() + 1 - outer.width()), available.left());
+    const int y =
+        std::max(std::min(wanted.y(), available.bottom() + 1 - outer.height()), available.top());
+    return {x, y};
+}
+
 QSize ClientSizeFor(const QMargins& frame) {
-    constexpr int outerWidth = 421;
-    constexpr int outerHeight = 322;
+    constexpr int outerWidth = DesignedOuterSize.width();
+    constexpr int outerHeight = DesignedOuterSize.height();
     if (frame.isNull()) {
         // The frame of the system the window was drawn on: 4 pixels around, 23 for the caption.
         return {outerWidth - 8, outerHeight - 27};
@@ -93,6 +132,7 @@ QSize ClientSizeFor(const QMargins& frame) {
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamrel"));
     setFont(DesignFont(false));
@@ -103,8 +143,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setPalette(face);
     setAutoFillBackground(true);
 
-    move(192, 114);
     resize(ClientSizeFor(QMargins()));
+    move(PlaceOnScreen(DesignedPlace, DesignedOuterSize, screen()->availableGeometry()));
 
     Label5 = MakeLabel(this, "Label5", {64, 256}, &bold);
     Button3 = MakeButton(this, "Button3", QStringLiteral("Выход"), {232, 208, 75, 25}, nullptr);
@@ -132,6 +172,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // An edit box has no caption of its own; a screen reader names it after its list's frame.
     Edit1->setAccessibleName(GroupBox1->title());
     Edit2->setAccessibleName(GroupBox2->title());
+    // The display labels are named by their text; this says what the text is.
+    Label2->setAccessibleDescription(QStringLiteral("Элементы L1"));
+    Label4->setAccessibleDescription(QStringLiteral("Элементы L2"));
+    Label5->setAccessibleDescription(QStringLiteral("Пересечение L1 и L2"));
+
+    // However small the window is made, every control stays whole: the frames and the result
+    // line, with the margin the frames keep from the window's edges.
+    const QRect controls = GroupBox1->geometry()
+                               .united(GroupBox2->geometry())
+                               .united(QRect(Label5->pos(), QSize(1, Label5->minimumHeight())));
+    setMinimumSize(controls.right() + 1 + controls.left(), controls.bottom() + 1 + controls.top());
 
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button1);
@@ -170,14 +221,28 @@ void TForm1::FitOuterSize() {
     }
     sizedForFrame_ = true;
     resize(ClientSizeFor(window->frameMargins()));
+    const QPoint place =
+        PlaceOnScreen(pos(), frameGeometry().size(), screen()->availableGeometry());
+    if (place != pos()) {
+        move(place);
+    }
 }
 
 void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { Guard([&] { (this->*handler)(); }); });
+    button->installEventFilter(this);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Return presses the focused button, as on every desktop. The buttons are not auto-default,
+    // which would do it too but would also narrow their captions' room for a default frame.
+    if (event->type() == QEvent::KeyPress && IsEnterKey(*static_cast<QKeyEvent*>(event))) {
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2)) {
         QChar key = TypedCharacter(*static_cast<QKeyEvent*>(event));
         if (key.isNull()) {
@@ -211,7 +276,9 @@ void TForm1::EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* displa
     const QString shown = QString::fromStdString(DecimalText(value));
     AppendValue(list, value);
     display->AppendCaption(shown);
-    edit->clear();
+    // Emptied as a new text, not as an edit: nothing can be undone back into the box, and the
+    // box keeps no history of the elements entered through it.
+    edit->setText(QString());
 }
 
 void TForm1::Edit1KeyPress(QChar& Key) {

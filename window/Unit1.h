@@ -5,6 +5,8 @@
 
 #include <QChar>
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -61,6 +63,11 @@ private:
     void EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* display);
     void WireClick(QPushButton* button, void (TForm1::*handler)());
 };
+
+// Where a window of the given outer size opens: at the wanted place when it lies whole on the
+// available area there, otherwise moved just enough to do so (its top-left corner kept on the area
+// when the window is larger than the area).
+QPoint PlaceOnScreen(QPoint wanted, QSize outer, const QRect& available);
 
 // The client size that makes the window 421 x 322 pixels with the given frame around it.
 QSize ClientSizeFor(const QMargins& frame);

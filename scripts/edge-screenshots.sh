@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the window at its edges on a private 1024 x 768 Xvfb: the error box for
+# a long text (docs/error-box-long.png), the tooltip of a long list (docs/tooltip-long-list.png)
+# and the window at scale 2 (docs/scale2-1024x768.png).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh xdotool imagemagick openbox
+bash scripts/build.sh
+
+source scripts/xvfb.sh
+start_xvfb 1024x768x24
+unset QT_QPA_PLATFORM
+# A window manager, so that the window is activated and decorated as on a desktop.
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+start() {
+    "$@" build/window/tamrel &
+    program=$!
+    window=$(xdotool search --sync --onlyvisible --name '^Tamrel$' | head -n1)
+    sleep 0.5
+    # Where the client area stands on the screen, inside the window manager's frame.
+    X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+}
+stop() { kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
+trap 'stop; kill $wm $XVFB_PID 2>/dev/null || true' EXIT
+
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
+
+start env
+click 60 42 # Edit1
+xdotool type --delay 0 "$(printf '12345678 %.0s' $(seq 400))"
+xdotool key Return
+sleep 1
+import -window root docs/error-box-long.png
+xdotool key Return
+sleep 0.3
+xdotool key ctrl+a BackSpace
+for value in $(seq 100000 100150); do
+    xdotool type --delay 0 "$value"
+    xdotool key Return
+done
+xdotool mousemove $((X + 70)) $((Y + 76)) sleep 0.3 mousemove $((X + 72)) $((Y + 78))
+sleep 2
+import -window root docs/tooltip-long-list.png
+stop
+
+start env QT_SCALE_FACTOR=2
+import -window root docs/scale2-1024x768.png
+echo "docs/error-box-long.png, docs/tooltip-long-list.png and docs/scale2-1024x768.png written"

@@ -1,0 +1,126 @@
+// What a screen reader is told while the window is used: the display lines' changes arrive as
+// text changes. Qt sends accessibility events only while its AT-SPI bridge is active, so this
+// runs on X11 inside a session with the accessibility bus (tests/desktop/a11y-session.sh).
+#include "Application.h"
+#include "ErrorBoxWatcher.h"
+#include "Unit1.h"
+#include "WindowTesting.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList sentEvents;
+
+// Keeps the text changes of the three display labels, in the order they were sent.
+void RecordEvent(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (object == nullptr || !object->objectName().startsWith("Label")) {
+        return;
+    }
+    if (event->type() == QAccessible::TextInserted) {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        sentEvents.append(QString("%1 insert %2 '%3'")
+                              .arg(object->objectName())
+                              .arg(inserted->changePosition())
+                              .arg(inserted->textInserted()));
+    } else if (event->type() == QAccessible::TextUpdated) {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        sentEvents.append(
+            QString("%1 update '%2' -> '%3'")
+                .arg(object->objectName(), updated->textRemoved(), updated->textInserted()));
+    } else if (event->type() == QAccessible::TextRemoved) {
+        sentEvents.append(object->objectName() + " remove");
+    }
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+private slots:
+    void initTestCase() {
+        // The bridge turns itself on once it has found the accessibility bus.
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 15000);
+    }
+
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    // A screen reader follows the lines as text changes, without the focus going to them.
+    void displayChangesAreSentAsTextChanges_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("events");
+        const QString was = QStringLiteral("Список L: 2");
+        QTest::newRow("enter in L1") << "enter1" << QStringList{"Label2 insert 2 '34'"};
+        QTest::newRow("enter in L2") << "enter2" << QStringList{"Label4 insert 1 '1'"};
+        QTest::newRow("intersect anew")
+            << "enter2 intersect"
+            << QStringList{"Label4 insert 1 '1'", "Label5 update '" + was + "' -> '" +
+                                                      QStringLiteral("Список L: 12") + "'"};
+        QTest::newRow("same result again") << "intersect" << QStringList{};
+        QTest::newRow("nothing common")
+            << "clear2 intersect"
+            << QStringList{"Label4 update '2' -> ''", "Label5 update '" + was + "' -> ''",
+                           "Label5 update '' -> '" + QStringLiteral("Нет повторений!") + "'"};
+        QTest::newRow("clear L1") << "clear1"
+                                  << QStringList{"Label2 update '12' -> ''",
+                                                 "Label5 update '" + was + "' -> ''"};
+        QTest::newRow("finish") << "finish" << QStringList{};
+        QTest::newRow("typing error") << "error" << QStringList{};
+    }
+
+    void displayChangesAreSentAsTextChanges() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, events);
+        Enter(form->Edit1, "1");
+        Enter(form->Edit1, "2");
+        Enter(form->Edit2, "2");
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+
+        sentEvents.clear();
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(RecordEvent);
+        ErrorBoxWatcher boxes;
+        for (const QString& step : action.split(' ')) {
+            if (step == "enter1") {
+                Enter(form->Edit1, "34");
+            } else if (step == "enter2") {
+                Enter(form->Edit2, "1");
+            } else if (step == "intersect") {
+                QTest::mouseClick(form->Button4, Qt::LeftButton);
+            } else if (step == "clear1") {
+                QTest::mouseClick(form->Button5, Qt::LeftButton);
+            } else if (step == "clear2") {
+                QTest::mouseClick(form->Button6, Qt::LeftButton);
+            } else if (step == "finish") {
+                QTest::mouseClick(form->Button1, Qt::LeftButton);
+            } else if (step == "error") {
+                Enter(form->Edit1, "x");
+            }
+        }
+        QAccessible::installUpdateHandler(before);
+        QCOMPARE(sentEvents, events);
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    AccessibilityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "AccessibilityTest.moc"
