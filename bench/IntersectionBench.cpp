@@ -7,11 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -79,47 +85,78 @@ void BM_Lists(benchmark::State& state) {
     RunOnLists<Method>(state, input);
 }
 
-// The lower bound for this approach: the same table over contiguous arrays, no nodes to chase
-// and no matches list to build, only the result.
-std::vector<std::int32_t> VectorIntersection(const std::vector<std::int32_t>& first,
-                                             const std::vector<std::int32_t>& second) {
-    std::vector<std::int32_t> result;
-    TValueTable<std::size_t> table(second.size());
-    for (std::int32_t value : second) {
-        ++table.Insert(value).Count;
-    }
-    bool found = false;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (auto* entry = table.Find(first[i])) {
-            entry->Last = i;
-            found = true;
+// The limit for this approach: a flat open-addressing set over two plain vectors. Every value of
+// the second goes in; the first is walked backwards and each value of the second is kept the first
+// time it is met, then the kept values are reversed. The buffers are allocated once and reused,
+// so that no allocator's page-fault policy enters the figure; clearing them is part of the work.
+class FlatSetIntersection {
+public:
+    const std::vector<std::int32_t>& Run(const std::vector<std::int32_t>& first,
+                                         const std::vector<std::int32_t>& second) {
+        const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(second.size() * 2, 16));
+        if (slots_.size() < capacity) {
+            slots_.resize(capacity);
         }
-    }
-    if (found) {
-        for (std::size_t i = 0; i < first.size(); ++i) {
-            const auto* entry = table.Find(first[i]);
-            if (entry != nullptr && entry->Last == i) {
-                result.push_back(first[i]);
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity), 0);
+        mask_ = capacity - 1;
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
+        for (std::int32_t value : second) {
+            std::uint64_t& slot = Slot(value);
+            slot = Present | static_cast<std::uint32_t>(value);
+        }
+        kept_.clear();
+        for (auto it = first.rbegin(); it != first.rend(); ++it) {
+            std::uint64_t& slot = Slot(*it);
+            if ((slot & Present) != 0 && (slot & Taken) == 0) {
+                slot |= Taken;
+                kept_.push_back(*it);
             }
         }
+        std::reverse(kept_.begin(), kept_.end());
+        return kept_;
     }
-    return result;
-}
+
+private:
+    static constexpr std::uint64_t Present = std::uint64_t{1} << 32;
+    static constexpr std::uint64_t Taken = std::uint64_t{1} << 33;
+
+    // The slot holding value, or the free slot where it would go.
+    std::uint64_t& Slot(std::int32_t value) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        std::size_t slot = static_cast<std::size_t>(
+            (static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull) >> shift_);
+        while ((slots_[slot] & Present) != 0 && static_cast<std::uint32_t>(slots_[slot]) != bits) {
+            slot = (slot + 1) & mask_;
+        }
+        return slots_[slot];
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::int32_t> kept_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 64;
+};
 
 void BM_VectorBaseline(benchmark::State& state) {
     const Input input = MakeInput(state.range(0), static_cast<std::size_t>(state.range(1)));
+    FlatSetIntersection baseline;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(VectorIntersection(input.first, input.second));
+        benchmark::DoNotOptimize(baseline.Run(input.first, input.second).data());
+        benchmark::ClobberMemory();
     }
     CountPerElement(state, input.first.size() + input.second.size());
 }
 
-// One value typed 3,000 times into each list: nine million matching pairs.
+bool Linear(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
+    return BuildIntersection(first, second, matches, result);
+}
+
+// One value typed n times into each list: n x n matching pairs.
 void BM_OneValueRepeated(benchmark::State& state) {
     Input input;
-    input.first.assign(3000, 7);
-    input.second.assign(3000, 7);
-    RunOnLists<BuildIntersection>(state, input);
+    input.first.assign(static_cast<std::size_t>(state.range(0)), 7);
+    input.second.assign(static_cast<std::size_t>(state.range(0)), 7);
+    RunOnLists<Linear>(state, input);
 }
 
 const std::vector<std::int64_t> distributions{Duplicates, Distinct};
@@ -129,7 +166,7 @@ BENCHMARK(BM_Lists<ReferenceIntersection>)
     ->ArgNames({"dist", "n"})
     ->ArgsProduct({distributions, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lists<BuildIntersection>)
+BENCHMARK(BM_Lists<Linear>)
     ->Name("Linear")
     ->ArgNames({"dist", "n"})
     ->ArgsProduct({distributions, {100, 1000, 10000, 100000, 1000000}})
@@ -139,7 +176,12 @@ BENCHMARK(BM_VectorBaseline)
     ->ArgNames({"dist", "n"})
     ->ArgsProduct({distributions, {100, 1000, 10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneValueRepeated)->Name("OneValueRepeated3000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneValueRepeated)
+    ->Name("OneValueRepeated")
+    ->ArgName("n")
+    ->Arg(3000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration so that the goals can be judged as ratios within
 // this one run; with --benchmark_repetitions the medians are taken, which a busy machine sways
@@ -178,7 +220,163 @@ private:
     std::map<std::string, double> median;
 };
 
-void PrintGoals(const GoalReporter& reporter) {
+// The intersection's steps one by one, timed apart: the same calls the model makes (its table,
+// its list operations), in the same order, so that the table shows where a run's time goes.
+class PhaseClock {
+public:
+    static constexpr const char* Names[] = {"copy second",   "size table",  "count second",
+                                            "copy first",    "pair first",  "drop old",
+                                            "build matches", "build result"};
+    static constexpr std::size_t Count = std::size(Names);
+
+    void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
+        Lap();
+        Copy(second);
+        Mark(0);
+        table_.Reset(values_.size());
+        Mark(1);
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            if (i + Lookahead < values_.size()) {
+                table_.Prefetch(static_cast<std::int32_t>(values_[i + Lookahead]));
+            }
+            table_.CountValue(static_cast<std::int32_t>(values_[i]));
+        }
+        Mark(2);
+        Copy(first);
+        Mark(3);
+        std::size_t pairs = 0;
+        for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
+            if (static_cast<std::size_t>(values_.rend() - it) > Lookahead) {
+                table_.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
+            }
+            TValueTable::Entry& entry = table_.Slot(static_cast<std::int32_t>(*it));
+            const std::uint32_t partners = entry.Count & ~TValueTable::Met;
+            std::uint32_t fate = partners;
+            if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
+                entry.Count |= TValueTable::Met;
+                fate |= Last;
+            }
+            pairs += partners;
+            *it = fate;
+        }
+        kept_.clear();
+        kept_.reserve(values_.size());
+        Mark(4);
+        TDroppedNodes dropped(matches);
+        dropped.Add(result);
+        Mark(5);
+        const bool everyPair = pairs <= MatchesCeiling;
+        auto fate = values_.cbegin();
+        for (const TNode* a = first.First; a != nullptr; a = a->Next, ++fate) {
+            const std::uint32_t partners = *fate & ~Last;
+            for (std::uint32_t i = 0; i < (everyPair ? partners : std::min(partners, 1u)); ++i) {
+                dropped.FreeOne();
+                AppendValue(matches, a->Value);
+            }
+            if ((*fate & Last) != 0) {
+                kept_.push_back(a->Value);
+            }
+        }
+        Mark(6);
+        for (std::int32_t value : kept_) {
+            dropped.FreeOne();
+            AppendValue(result, value);
+        }
+        Mark(7);
+        ++runs_;
+    }
+
+    void Print(const char* title) const {
+        double total = 0;
+        for (double ms : spent_) {
+            total += ms;
+        }
+        std::printf("\n%s (mean of %d runs, ms)\n", title, runs_);
+        for (std::size_t i = 0; i < Count; ++i) {
+            std::printf("  %-14s %8.3f\n", Names[i], spent_[i] / runs_);
+        }
+        std::printf("  %-14s %8.3f\n", "all", total / runs_);
+    }
+
+private:
+    static constexpr std::uint32_t Last = std::uint32_t{1} << 31;
+    static constexpr std::size_t Lookahead = 16;
+    using Clock = std::chrono::steady_clock;
+
+    void Copy(const TIntList& list) {
+        values_.clear();
+        for (const TNode* node = list.First; node != nullptr; node = node->Next) {
+            values_.push_back(static_cast<std::uint32_t>(node->Value));
+        }
+    }
+    void Lap() { lap_ = Clock::now(); }
+    void Mark(std::size_t phase) {
+        const auto now = Clock::now();
+        spent_[phase] += std::chrono::duration<double, std::milli>(now - lap_).count();
+        lap_ = now;
+    }
+
+    TValueTable table_;
+    std::vector<std::uint32_t> values_;
+    std::vector<std::int32_t> kept_;
+    double spent_[Count] = {};
+    int runs_ = 0;
+    Clock::time_point lap_;
+};
+
+// One run of one case in this process, as the first thing it does: what a user meets on the first
+// press of the intersection button. Prints the seconds it took.
+int FirstRun(const std::string& name) {
+    Input input;
+    bool (*method)(const TIntList&, const TIntList&, TIntList&, TIntList&) = Linear;
+    if (name == "repeated3000") {
+        input.first.assign(3000, 7);
+        input.second.assign(3000, 7);
+    } else if (name == "linear-0" || name == "linear-1") {
+        input = MakeInput(name.back() - '0', 10000);
+    } else if (name == "literal-0" || name == "literal-1") {
+        input = MakeInput(name.back() - '0', 10000);
+        method = ReferenceIntersection;
+    } else {
+        std::fprintf(stderr, "unknown case %s\n", name.c_str());
+        return 1;
+    }
+    TIntList first, second, matches, result;
+    Fill(first, input.first);
+    Fill(second, input.second);
+    if (std::getenv("TAMREL_PHASES") != nullptr) {
+        PhaseClock clock;
+        clock.Run(first, second, matches, result);
+        clock.Print(("Phases of the first run, " + name).c_str());
+        return 0;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(method(first, second, matches, result));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%.9f\n", took.count());
+    return 0;
+}
+
+// The median over separate processes of the first run of a case.
+double FirstRunMedian(const char* program, const std::string& name, int processes = 5) {
+    std::vector<double> times;
+    for (int i = 0; i < processes; ++i) {
+        const std::string command = std::string(program) + " --first-run=" + name;
+        FILE* pipe = popen(command.c_str(), "r");
+        double seconds = -1;
+        if (pipe != nullptr) {
+            if (std::fscanf(pipe, "%lf", &seconds) != 1) {
+                seconds = -1;
+            }
+            pclose(pipe);
+        }
+        times.push_back(seconds);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void PrintGoals(const GoalReporter& reporter, const char* program) {
     std::printf("\nGoals (ratios within this run):\n");
     for (const char* dist : {"0", "1"}) {
         const std::string args = std::string("/dist:") + dist;
@@ -188,22 +386,66 @@ void PrintGoals(const GoalReporter& reporter) {
             std::printf("  dist %s, n 10000: literal / linear = %.0f (goal >= 300)\n", dist,
                         literal / linear);
         }
+        const double firstLiteral = FirstRunMedian(program, std::string("literal-") + dist);
+        const double firstLinear = FirstRunMedian(program, std::string("linear-") + dist);
+        if (firstLiteral > 0 && firstLinear > 0) {
+            std::printf("  dist %s, n 10000, first run in a fresh process: literal / linear = %.0f "
+                        "(goal >= 300)\n",
+                        dist, firstLiteral / firstLinear);
+        }
         const double big = reporter.Of("Linear" + args + "/n:1000000");
         const double baseline = reporter.Of("VectorBaseline" + args + "/n:1000000");
         if (big > 0 && baseline > 0) {
-            std::printf("  dist %s, n 1000000: linear / vector baseline = %.2f (goal <= 4)\n", dist,
-                        big / baseline);
+            std::printf("  dist %s, n 1000000: linear / flat-set baseline = %.2f (goal <= 2.5)\n",
+                        dist, big / baseline);
         }
     }
-    const double repeated = reporter.Of("OneValueRepeated3000");
+    const double repeated = reporter.Of("OneValueRepeated/n:3000");
     if (repeated > 0) {
-        std::printf("  one value 3000 times in each list: %.3f s (goal <= 0.6 s)\n", repeated);
+        std::printf("  one value 3000 times in each list: %.6f s (goal <= 0.6 s)\n", repeated);
+    }
+    const double firstRepeated = FirstRunMedian(program, "repeated3000");
+    if (firstRepeated > 0) {
+        std::printf("  the same, first run in a fresh process: %.6f s (goal <= 0.6 s)\n",
+                    firstRepeated);
+    }
+    const double many = reporter.Of("OneValueRepeated/n:100000");
+    const double distinct = reporter.Of("Linear/dist:1/n:1000000");
+    if (many > 0 && distinct > 0) {
+        std::printf("  one value 100000 times in each list: %.4f s, against %.4f s for 1000000 "
+                    "distinct (goal: no slower)\n",
+                    many, distinct);
+    }
+}
+
+// The phase table: seven runs on each distribution at 1,000,000 elements per list, after one run
+// that warms the heap and the table as a window's repeated presses would.
+void PrintPhases(int runs = 7) {
+    for (std::int64_t dist : distributions) {
+        const Input input = MakeInput(dist, 1000000);
+        TIntList first, second, matches, result;
+        Fill(first, input.first);
+        Fill(second, input.second);
+        PhaseClock warm;
+        warm.Run(first, second, matches, result);
+        PhaseClock clock;
+        for (int i = 0; i < runs; ++i) {
+            clock.Run(first, second, matches, result);
+        }
+        clock.Print(dist == Duplicates ? "Phases, dist 0, n 1000000" : "Phases, dist 1, n 1000000");
     }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--phases") {
+        PrintPhases();
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]).starts_with("--first-run=")) {
+        return FirstRun(std::string(argv[1] + std::strlen("--first-run=")));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -211,6 +453,7 @@ int main(int argc, char** argv) {
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintGoals(reporter);
+    PrintGoals(reporter, argv[0]);
+    PrintPhases();
     return 0;
 }

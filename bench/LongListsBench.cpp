@@ -1,6 +1,7 @@
 // Enters 100,000 elements into each list through the window's handlers, then intersects and
 // clears both lists, and reports the slowest single handler call, the slowest repaint that
 // followed one, and the heap in use before and after.
+// Usage: long_lists_bench [count] [equal]   ("equal": every element of both lists is 7)
 #include "Application.h"
 #include "Unit1.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    // "equal": every element of both lists is the same value, the most pairs there can be.
+    const bool allEqual = argc > 2 && std::string(argv[2]) == "equal";
     TApplication app(argc, argv);
     const std::size_t heapAtStart = HeapInUse();
     {
@@ -59,12 +62,12 @@ int main(int argc, char** argv) {
 
         Slowest slowest;
         for (int i = 0; i < count; ++i) {
-            form.Edit1->setText(QString::number(i * 7 % count));
+            form.Edit1->setText(QString::number(allEqual ? 7 : i * 7 % count));
             Timed(slowest, "Edit1KeyPress", [&] {
                 QChar key(13);
                 form.Edit1KeyPress(key);
             });
-            form.Edit2->setText(QString::number(-(i * 13 % count)));
+            form.Edit2->setText(QString::number(allEqual ? 7 : -(i * 13 % count)));
             Timed(slowest, "Edit2KeyPress", [&] {
                 QChar key(13);
                 form.Edit2KeyPress(key);
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
         Timed(slowest, "Button6Click", [&] { form.Button6Click(); });
         const std::size_t heapAfter = HeapInUse();
 
-        std::printf("elements per list        %d\n", count);
+        std::printf("elements per list        %d%s\n", count, allEqual ? ", all equal" : "");
         std::printf("slowest handler call     %.2f ms (%s)\n", slowest.handlerMs, slowest.handler);
         std::printf("slowest repaint after    %.2f ms\n", slowest.repaintMs);
         std::printf("heap in use before       %zu bytes\n", heapBefore);

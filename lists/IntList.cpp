@@ -33,3 +33,35 @@ void FinishList(TIntList& list) noexcept {
         list.Last->Next = nullptr;
     }
 }
+
+TDroppedNodes::TDroppedNodes(TIntList& list) noexcept {
+    Add(list);
+}
+
+TDroppedNodes::~TDroppedNodes() {
+    while (first_ != nullptr) {
+        FreeOne();
+    }
+}
+
+void TDroppedNodes::Add(TIntList& list) noexcept {
+    if (list.Started) {
+        if (first_ == nullptr) {
+            first_ = list.First;
+        } else {
+            last_->Next = list.First;
+        }
+        last_ = list.Last;
+    }
+    list.First = nullptr;
+    list.Last = nullptr;
+    list.Started = false;
+}
+
+void TDroppedNodes::FreeOne() noexcept {
+    if (first_ != nullptr) {
+        TNode* next = first_->Next;
+        delete first_;
+        first_ = next;
+    }
+}

@@ -27,6 +27,28 @@ struct TIntList {
 // Drops every node (freeing them at once) and leaves the list empty and not started.
 void ClearList(TIntList& list) noexcept;
 
+// The nodes a list has dropped and not yet freed, freed one at a time on request or all at once
+// when it goes. A list rebuilt from scratch frees its old nodes as it appends the new ones: each
+// new node then gets the memory the allocator has just taken back, still in the cache, instead
+// of a freed block it must first fetch.
+class TDroppedNodes {
+public:
+    // Takes every node of list, which is left empty and not started.
+    explicit TDroppedNodes(TIntList& list) noexcept;
+    TDroppedNodes(const TDroppedNodes&) = delete;
+    TDroppedNodes& operator=(const TDroppedNodes&) = delete;
+    ~TDroppedNodes();
+
+    // Also takes the nodes of list, to be freed after those already held.
+    void Add(TIntList& list) noexcept;
+    // Frees the next node, if any is left.
+    void FreeOne() noexcept;
+
+private:
+    TNode* first_ = nullptr;
+    TNode* last_ = nullptr;
+};
+
 // Links a new node holding value after Last. Throws std::bad_alloc and leaves the list untouched
 // when no memory is left.
 void AppendValue(TIntList& list, std::int32_t value);

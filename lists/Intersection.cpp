@@ -3,36 +3,38 @@
 #include "IntText.h"
 #include "ValueTable.h"
 
+#include <vector>
+
 namespace {
 
-using TNodeTable = TValueTable<const TNode*>;
+// The intersection's own state between runs, as matches is: the table and the lists' values laid
+// out in order. Kept, they cost no fresh pages from the system on every run; and no large block
+// is asked for while the freed nodes of the old lists wait to be reused, which would make the
+// allocator merge them all only to split them up again.
+struct TWorkspace {
+    TValueTable Table;
+    // The values of a list, then what became of each element of first: how many entries it
+    // makes in matches, with LastOfValue set on the value's last occurrence.
+    std::vector<std::uint32_t> Elements;
+    std::vector<std::int32_t> Kept;
+};
 
-std::size_t Length(const TIntList& list) noexcept {
-    std::size_t length = 0;
-    for (const TNode* node = list.First; node != nullptr; node = node->Next) {
-        ++length;
-    }
-    return length;
+constexpr std::uint32_t LastOfValue = std::uint32_t{1} << 31;
+
+// How many values ahead of the table work their slots are fetched; enough to cover a memory miss.
+constexpr std::ptrdiff_t Lookahead = 16;
+
+TWorkspace& Workspace() {
+    static TWorkspace workspace;
+    return workspace;
 }
 
-// How many nodes ahead of the walk the table slots are fetched; enough to cover a memory miss.
-constexpr int Lookahead = 16;
-
-// Calls visit for every node of list in order, fetching the table slot of the node Lookahead
-// places further on first.
-template <class Visit>
-void WalkPrefetching(const TIntList& list, const TNodeTable& table, Visit&& visit) {
-    const TNode* ahead = list.First;
-    for (int i = 0; i < Lookahead && ahead != nullptr; ++i) {
-        table.Prefetch(ahead->Value);
-        ahead = ahead->Next;
-    }
+// Copies the values of list into values. The walk from node to node waits for each node in turn;
+// the table work that follows runs over the copy, where the look-ups can overlap.
+void CopyValues(const TIntList& list, std::vector<std::uint32_t>& values) {
+    values.clear();
     for (const TNode* node = list.First; node != nullptr; node = node->Next) {
-        if (ahead != nullptr) {
-            table.Prefetch(ahead->Value);
-            ahead = ahead->Next;
-        }
-        visit(node);
+        values.push_back(static_cast<std::uint32_t>(node->Value));
     }
 }
 
@@ -40,43 +42,86 @@ void WalkPrefetching(const TIntList& list, const TNodeTable& table, Visit&& visi
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result) {
+    return BuildIntersection(first, second, matches, result, MatchesCeiling);
+}
+
+bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
+                       TIntList& result, std::size_t ceiling) {
     if (!first.Started || !second.Started) {
         ClearList(matches);
         return false;
     }
 
-    // The table is built before the old matches are freed: its large block would otherwise make
-    // the allocator merge all those freed nodes at once, only to split them up again for the new
-    // matches. Freed just before they are needed, the nodes come straight back.
-    TNodeTable table(Length(second));
-    WalkPrefetching(second, table, [&](const TNode* b) { ++table.Insert(b->Value).Count; });
-    ClearList(matches);
-
-    // Each element of first is paired with every equal element of second, so it enters matches
-    // as often as its value occurs there, and the entries of one element stand together.
-    WalkPrefetching(first, table, [&](const TNode* a) {
-        TNodeTable::Entry* entry = table.Find(a->Value);
-        if (entry == nullptr) {
-            return;
+    TWorkspace& work = Workspace();
+    TValueTable& table = work.Table;
+    std::vector<std::uint32_t>& elements = work.Elements;
+    CopyValues(second, elements);
+    table.Reset(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i + static_cast<std::size_t>(Lookahead) < elements.size()) {
+            table.Prefetch(
+                static_cast<std::int32_t>(elements[i + static_cast<std::size_t>(Lookahead)]));
         }
-        for (std::uint32_t i = 0; i < entry->Count; ++i) {
-            AppendValue(matches, a->Value);
-        }
-        entry->Last = matches.Last;
-    });
-    if (!matches.Started) {
-        return false;
+        table.CountValue(static_cast<std::int32_t>(elements[i]));
     }
 
-    // Each value is kept at its last entry in matches, which the table remembers; that entry
-    // comes from the value's last occurrence in first.
-    ClearList(result);
-    WalkPrefetching(matches, table, [&](const TNode* p) {
-        const TNodeTable::Entry* entry = table.Find(p->Value); // every entry's value is there
-        if (entry != nullptr && entry->Last == p) {
-            AppendValue(result, p->Value);
+    // Walking first backwards, each element learns how many partners it has in second, and the
+    // first one met of each value is its last occurrence: the value's last entries in matches
+    // come from there. The pairs are counted here, before any entry is made.
+    CopyValues(first, elements);
+    std::size_t pairs = 0;
+    std::size_t common = 0;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (elements.rend() - it > Lookahead) {
+            table.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
         }
-    });
+        TValueTable::Entry& entry = table.Slot(static_cast<std::int32_t>(*it));
+        const std::uint32_t partners = entry.Count & ~TValueTable::Met;
+        std::uint32_t fate = partners;
+        if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
+            entry.Count |= TValueTable::Met;
+            fate |= LastOfValue;
+            ++common;
+        }
+        pairs += partners;
+        *it = fate;
+    }
+    if (pairs == 0) {
+        ClearList(matches);
+        return false;
+    }
+    work.Kept.clear();
+    work.Kept.reserve(common);
+    // Both lists start from scratch; their old nodes are freed one for each new node made.
+    TDroppedNodes dropped(matches);
+    dropped.Add(result);
+
+    // Within the ceiling, each element of first is paired with every equal element of second, so
+    // it enters matches as often as its value occurs there. Above it, each such element enters
+    // once: the pairs of one element are alike and stand together, and the values kept from
+    // matches, with their order, are the same either way.
+    const bool everyPair = pairs <= ceiling;
+    auto fate = elements.cbegin();
+    for (const TNode* a = first.First; a != nullptr; a = a->Next, ++fate) {
+        const std::uint32_t partners = *fate & ~LastOfValue;
+        if (partners == 0) {
+            continue;
+        }
+        const std::uint32_t entries = everyPair ? partners : 1;
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            dropped.FreeOne();
+            AppendValue(matches, a->Value);
+        }
+        // The value is kept at its last entry in matches, which comes from its last occurrence
+        // in first: result follows the order of those entries.
+        if ((*fate & LastOfValue) != 0) {
+            work.Kept.push_back(a->Value);
+        }
+    }
+    for (std::int32_t value : work.Kept) {
+        dropped.FreeOne();
+        AppendValue(result, value);
+    }
     return true;
 }
 

@@ -3,65 +3,79 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <new>
-#include <type_traits>
 
-// An open-addressing table from 32-bit values to what an intersection needs to know of them:
-// how often the value occurs in the second sequence, and where its last pairing stands. Sized once
-// for the number of distinct values it may get, at most half full so that probe runs stay short; it
-// never rehashes.
-template <class Position> class TValueTable {
+#include <sys/mman.h>
+
+// An open-addressing table from 32-bit values to how often each occurs in the second list, with a
+// mark for the values already met in the first. Eight bytes a slot; sized for the number of
+// values it may get, at most half full so that probe runs stay short; it never rehashes.
+//
+// Its memory is kept from one use to the next: a table of millions of slots freed after every
+// intersection goes back to the system, and the next one pays again for every page. Reset clears
+// only the part that the next use needs.
+class TValueTable {
 public:
     struct Entry {
         std::int32_t Value;
-        std::uint32_t Count; // 0 marks a free slot: every stored value occurs at least once
-        Position Last;
+        std::uint32_t Count; // occurrences, with Met on top; 0 marks a free slot
     };
+    static constexpr std::uint32_t Met = std::uint32_t{1} << 31;
 
-    explicit TValueTable(std::size_t maxDistinct) {
+    TValueTable() = default;
+    explicit TValueTable(std::size_t maxDistinct) { Reset(maxDistinct); }
+    TValueTable(const TValueTable&) = delete;
+    TValueTable& operator=(const TValueTable&) = delete;
+    ~TValueTable() { Release(); }
+
+    // Empties the table and makes room for maxDistinct values.
+    void Reset(std::size_t maxDistinct) {
         const std::size_t capacity =
             std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2);
-        // calloc rather than new[]: a large block comes zeroed from the system as it is, and a
-        // table of millions of slots is not cleared a second time by hand.
-        slots_.reset(static_cast<Entry*>(std::calloc(capacity, sizeof(Entry))));
-        if (!slots_) {
-            throw std::bad_alloc();
+        // A much smaller table than the one kept gives the memory back rather than holding it.
+        if (capacity > allocated_ || capacity * 16 < allocated_) {
+            Release();
+            // Mapped with its pages filled in at once: touched one by one, each fresh page of a
+            // new table would cost a fault of its own, which on the first run in a process is
+            // most of the table's work.
+            void* memory = mmap(nullptr, capacity * sizeof(Entry), PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (memory == MAP_FAILED) {
+                throw std::bad_alloc();
+            }
+            slots_ = static_cast<Entry*>(memory);
+            allocated_ = capacity;
+        } else {
+            std::memset(static_cast<void*>(slots_), 0, capacity * sizeof(Entry));
         }
         mask_ = capacity - 1;
         shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
     }
 
-    // The entry of value, made with a count of zero when it was not there yet.
-    Entry& Insert(std::int32_t value) noexcept {
+    // Counts one more occurrence of value.
+    void CountValue(std::int32_t value) noexcept {
+        Entry& entry = Slot(value);
+        entry.Value = value;
+        ++entry.Count;
+    }
+
+    // The slot of value: its entry, or the free slot (count 0) where it would go.
+    Entry& Slot(std::int32_t value) noexcept {
         std::size_t slot = SlotOf(value);
         while (slots_[slot].Count != 0 && slots_[slot].Value != value) {
             slot = (slot + 1) & mask_;
         }
-        Entry& entry = slots_[slot];
-        if (entry.Count == 0) {
-            entry.Value = value;
-        }
-        return entry;
-    }
-
-    // The entry of value, or null when the value was never counted.
-    Entry* Find(std::int32_t value) noexcept {
-        std::size_t slot = SlotOf(value);
-        while (slots_[slot].Count != 0) {
-            if (slots_[slot].Value == value) {
-                return &slots_[slot];
-            }
-            slot = (slot + 1) & mask_;
-        }
-        return nullptr;
+        return slots_[slot];
     }
 
     // Starts loading the slot of a value that will be looked up soon. A table larger than the
-    // cache misses on nearly every look-up, and a list walk cannot overlap those misses by
-    // itself: the next node is only known once the current one is read.
-    void Prefetch(std::int32_t value) const noexcept { __builtin_prefetch(&slots_[SlotOf(value)]); }
+    // cache misses on nearly every look-up; fetched a few values ahead, the misses overlap.
+    void Prefetch(std::int32_t value) const noexcept {
+        __builtin_prefetch(&slots_[SlotOf(value)], 1);
+    }
+
+    std::size_t Capacity() const noexcept { return mask_ + 1; }
 
 private:
     std::size_t SlotOf(std::int32_t value) const noexcept {
@@ -71,12 +85,16 @@ private:
         return static_cast<std::size_t>(h >> shift_);
     }
 
-    struct Free {
-        void operator()(Entry* slots) const noexcept { std::free(slots); }
-    };
-    static_assert(std::is_trivial_v<Entry>, "slots are used as calloc leaves them");
+    void Release() noexcept {
+        if (slots_ != nullptr) {
+            munmap(slots_, allocated_ * sizeof(Entry));
+            slots_ = nullptr;
+            allocated_ = 0;
+        }
+    }
 
-    std::unique_ptr<Entry[], Free> slots_;
+    Entry* slots_ = nullptr;
+    std::size_t allocated_ = 0;
     std::size_t mask_ = 0;
     unsigned shift_ = 64;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -153,6 +155,84 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AgreesWithReference,
                                            RandomShape{"FewDuplicates", -1000000, 1000000, 60},
                                            RandomShape{"LongLists", -50, 50, 300}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Across the ceiling on the pairs: below it matches is the literal one; above it each element of
+// first with a partner enters once. Either way the report, result and its order are the literal
+// algorithm's.
+struct CeilingCase {
+    const char* name;
+    std::size_t ceiling;
+};
+
+void PrintTo(const CeilingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AcrossTheCeiling : public ::testing::TestWithParam<CeilingCase> {};
+
+TEST_P(AcrossTheCeiling, AgreesWithReference) {
+    const std::size_t ceiling = GetParam().ceiling;
+    std::mt19937 random(4242u);
+    std::uniform_int_distribution<std::int32_t> value(-3, 3);
+    std::uniform_int_distribution<int> length(0, 30);
+    TIntList first, second, matches, result, expectedMatches, expectedResult;
+    int above = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Values_t a(static_cast<std::size_t>(length(random)));
+        Values_t b(static_cast<std::size_t>(length(random)));
+        for (std::int32_t& v : a) {
+            v = value(random);
+        }
+        for (std::int32_t& v : b) {
+            v = value(random);
+        }
+        Fill(first, a);
+        Fill(second, b);
+        Fill(result, {round});
+        Fill(expectedResult, {round});
+
+        const bool found = BuildIntersection(first, second, matches, result, ceiling);
+        const bool expected = ReferenceIntersection(first, second, expectedMatches, expectedResult);
+
+        ASSERT_EQ(found, expected) << "round " << round;
+        ASSERT_EQ(Elements(result), Elements(expectedResult)) << "round " << round;
+        const Values_t pairs = Elements(expectedMatches);
+        if (pairs.size() <= ceiling) {
+            ASSERT_EQ(Elements(matches), pairs) << "round " << round;
+        } else {
+            ++above;
+            Values_t partnered;
+            for (std::int32_t v : a) {
+                if (std::find(b.begin(), b.end(), v) != b.end()) {
+                    partnered.push_back(v);
+                }
+            }
+            ASSERT_EQ(Elements(matches), partnered) << "round " << round;
+        }
+    }
+    if (ceiling < 100) {
+        EXPECT_GT(above, 100); // the rounds did reach past the ceiling
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ceilings, AcrossTheCeiling,
+                         ::testing::Values(CeilingCase{"Zero", 0}, CeilingCase{"One", 1},
+                                           CeilingCase{"Twenty", 20},
+                                           CeilingCase{"TheProgramsOwn", MatchesCeiling}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// One value 100,000 times in each list: 10^10 pairs, which must neither be built nor freeze.
+TEST(IntersectionBounded, OneValueRepeatedInBothLists) {
+    TIntList first, second, matches, result;
+    for (int i = 0; i < 100000; ++i) {
+        AppendValue(first, 7);
+        AppendValue(second, 7);
+    }
+    ASSERT_TRUE(BuildIntersection(first, second, matches, result));
+    EXPECT_EQ(Elements(result), Values_t{7});
+    EXPECT_LE(Elements(matches).size(), Elements(first).size());
+    EXPECT_EQ(ResultText(true, result), Prefixed("7"));
+}
 
 class IntersectionRuns : public ::testing::Test {
 protected:
