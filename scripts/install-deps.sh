@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake make                # toolchain
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
+    libqt6svg6                    # draws the program's SVG icon
     libgtest-dev libbenchmark-dev # list model tests and benchmarks
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
     qt6-wayland                   # runs natively in a Wayland session

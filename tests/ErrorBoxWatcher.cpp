@@ -30,6 +30,7 @@ void ErrorBoxWatcher::Poll() {
         Buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
     }
     Frame = box->frameGeometry();
+    HasIcon = !box->windowIcon().isNull();
     Screen = box->screen()->availableGeometry();
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     OkIsTheButton = ok != nullptr && AnswerCount == 1;

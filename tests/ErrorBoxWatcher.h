@@ -29,6 +29,8 @@ public:
     QRect Frame;
     QList<QRect> Buttons;
     QRect Screen;
+    // Whether the box's title bar has an icon to show.
+    bool HasIcon = false;
 
 private:
     void Poll();

@@ -3,12 +3,16 @@
 #include "ErrorBoxWatcher.h"
 #include "WindowTesting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSharedPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -465,6 +469,59 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    // The program has its icon whether it runs installed (from the icon theme) or from its build
+    // tree (the copy built in), and the error box shows it.
+    void programHasItsIcon_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("run from the build tree, no icon theme") << false;
+        QTest::newRow("installed into the hicolor theme") << true;
+    }
+
+    void programHasItsIcon() {
+        QFETCH(bool, installed);
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const QString apps = data.path() + "/icons/hicolor/scalable/apps";
+        if (installed) {
+            QVERIFY(QDir().mkpath(apps));
+            QVERIFY(QFile::copy(TAMREL_SOURCE_DIR "/data/org.tamrel.Tamrel.svg",
+                                apps + "/org.tamrel.Tamrel.svg"));
+            QFile index(data.path() + "/icons/hicolor/index.theme");
+            QVERIFY(index.open(QIODevice::WriteOnly));
+            index.write("[Icon Theme]\nName=Hicolor\nDirectories=scalable/apps\n\n"
+                        "[scalable/apps]\nSize=128\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        }
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+        QIcon::setThemeSearchPaths({data.path() + "/icons"});
+        QIcon::setThemeName("hicolor");
+
+        const QIcon icon = ApplicationIcon();
+        const bool iconIsNull = icon.isNull();
+        const QImage drawn = icon.pixmap(32, 32).toImage();
+        const bool fromTheme = !QIcon::fromTheme("org.tamrel.Tamrel").isNull();
+
+        qputenv("XDG_DATA_HOME", dataHome);
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+
+        QCOMPARE(fromTheme, installed);
+        QVERIFY(!iconIsNull);
+        QVERIFY(!drawn.isNull());
+        QVERIFY(drawn.pixelColor(16, 16).alpha() > 0); // something is drawn in the middle
+
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        ErrorBoxWatcher boxes;
+        Enter(form->Edit1, "x");
+        QCOMPARE(boxes.Seen, 1);
+        QVERIFY(boxes.HasIcon);
     }
 
     void titleFromProgramFile_data() {

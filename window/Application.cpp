@@ -3,8 +3,11 @@
 #include "IntText.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -70,6 +73,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = ApplicationTitle(applicationFilePath());
     // Wayland compositors find the icon and the name through the desktop entry of this name.
     setDesktopFileName(QStringLiteral(TAMREL_APP_ID));
+    // The icon is looked up in the icon theme and drawn from SVG, some ten milliseconds that the
+    // window need not wait for: it is set once the event loop runs, and the window manager takes
+    // it up then.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
     Application = this;
 }
 
@@ -106,6 +113,21 @@ void TApplication::HandleException() noexcept {
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on with the state it has.
     }
+}
+
+QIcon ApplicationIcon() {
+    // The icon theme's when the program is installed, so that a theme may restyle it; the copy
+    // built into the program otherwise, so that a build run from its tree shows it too. The
+    // installed file is looked for first: the theme machinery reads the theme's whole index, half
+    // a megabyte that a program run from its tree would spend for nothing.
+    const QString installed =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               QStringLiteral("icons/hicolor/scalable/apps/" TAMREL_APP_ID ".svg"));
+    if (!installed.isEmpty()) {
+        const QIcon themed = QIcon::fromTheme(QStringLiteral(TAMREL_APP_ID));
+        return themed.isNull() ? QIcon(installed) : themed;
+    }
+    return QIcon(QStringLiteral(":/icons/" TAMREL_APP_ID ".svg"));
 }
 
 QString ApplicationTitle(const QString& programPath) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QString>
 
 #include <exception>
@@ -33,6 +34,9 @@ private:
 
 // The application object once it exists; null before.
 extern TApplication* Application;
+
+// The program's icon: the icon theme's, else the copy built into the program.
+QIcon ApplicationIcon();
 
 // The title derived from the program file: its name without directory and without everything
 // from the first period on, every character after the first in lower case.

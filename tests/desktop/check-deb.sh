@@ -14,7 +14,7 @@ dpkg -x "$deb" "$scratch/root"
 bash "$here/check-tree.sh" "$scratch/root" /usr
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-liberation2 libqt6widgets6; do
+for package in fonts-liberation2 libqt6svg6 libqt6widgets6; do
     case ", $depends," in
         *", $package"[\ ,]*) ;;
         *) echo "FAIL: Depends lacks $package: $depends" >&2; exit 1 ;;

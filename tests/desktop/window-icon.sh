@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts the program on a private Xvfb and checks that its mapped window carries an icon
+# (_NET_WM_ICON) for task bars and window switchers, and the class its desktop entry names.
+# Usage: window-icon.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb 640x480x24
+export QT_QPA_PLATFORM=xcb
+XVFB_ICON_FILE=$(mktemp)
+"$1" &
+program=$!
+trap 'kill $program $XVFB_PID 2>/dev/null || true; rm -f "$XVFB_ICON_FILE"' EXIT
+for _ in $(seq 100); do
+    if xprop -name Tamrel WM_CLASS >/dev/null 2>&1; then
+        break
+    fi
+    sleep 0.1
+done
+class=$(xprop -name Tamrel WM_CLASS)
+xprop -name Tamrel _NET_WM_ICON >"$XVFB_ICON_FILE"
+icon=$(head -n 3 "$XVFB_ICON_FILE")
+echo "$class"
+echo "$icon"
+case "$class" in
+    *'"tamrel"'*) ;;
+    *) echo "FAIL: WM_CLASS does not name tamrel" >&2; exit 1 ;;
+esac
+case "$icon" in
+    *"_NET_WM_ICON(CARDINAL) = "*) ;;
+    *) echo "FAIL: the window has no _NET_WM_ICON" >&2; exit 1 ;;
+esac
+echo "the window carries its icon"
