@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the window at its edges on a private 1024 x 768 Xvfb: the error box for
-# a long text (docs/error-box-long.png), the tooltip of a long list (docs/tooltip-long-list.png)
-# and the window at scale 2 (docs/scale2-1024x768.png).
+# Takes the screenshots of the window at its edges on a private 1024 x 768 Xvfb with a window
+# manager: the title bar with the program's icon (docs/titlebar-icon.png), an edit box's context
+# menu (docs/edit-menu.png), the error box for a short and for a long text (docs/error-box.png,
+# docs/error-box-long.png), the tooltip of a long list (docs/tooltip-long-list.png) and the window
+# at scale 2 (docs/scale2-1024x768.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh xdotool imagemagick openbox
@@ -30,7 +32,22 @@ trap 'stop; kill $wm $XVFB_PID 2>/dev/null || true' EXIT
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
 
 start env
+import -window root -crop 440x40+$((X - 10))+$((Y - 30)) +repage -scale 200% docs/titlebar-icon.png
 click 60 42 # Edit1
+xdotool type --delay 0 "12"
+xdotool mousemove $((X + 60)) $((Y + 42)) click 3
+sleep 0.5
+import -window root -crop 420x300+$((X))+$((Y)) +repage docs/edit-menu.png
+xdotool key Escape
+sleep 0.2
+xdotool key ctrl+a BackSpace
+xdotool type --delay 0 "abc"
+xdotool key Return
+sleep 0.7
+import -window root docs/error-box.png
+xdotool key Return
+sleep 0.3
+xdotool key ctrl+a BackSpace
 xdotool type --delay 0 "$(printf '12345678 %.0s' $(seq 400))"
 xdotool key Return
 sleep 1
@@ -49,4 +66,5 @@ stop
 
 start env QT_SCALE_FACTOR=2
 import -window root docs/scale2-1024x768.png
-echo "docs/error-box-long.png, docs/tooltip-long-list.png and docs/scale2-1024x768.png written"
+echo "docs/titlebar-icon.png, edit-menu.png, error-box.png, error-box-long.png," \
+    "tooltip-long-list.png and scale2-1024x768.png written"

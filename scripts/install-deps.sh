@@ -7,6 +7,7 @@ packages=(
     g++ cmake make                # toolchain
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
     libqt6svg6                    # draws the program's SVG icon
+    qt6-translations-l10n         # Qt's own texts (edit menus, standard buttons) in Russian
     libgtest-dev libbenchmark-dev # list model tests and benchmarks
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
     qt6-wayland                   # runs natively in a Wayland session

@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSharedPointer>
 #include <QSignalSpy>
@@ -522,6 +524,50 @@ private slots:
         Enter(form->Edit1, "x");
         QCOMPARE(boxes.Seen, 1);
         QVERIFY(boxes.HasIcon);
+    }
+
+    // Qt's own texts speak Russian like the window when Qt's translation is there; without it
+    // they stay English and everything else works as before.
+    void qtTextsFollowTheWindow_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("translation present")
+            << true << QStringList{QStringLiteral("Копировать"), QStringLiteral("Вставить")};
+        QTest::newRow("translation absent") << false << QStringList{"Copy", "Paste"};
+    }
+
+    void qtTextsFollowTheWindow() {
+        QFETCH(bool, present);
+        QFETCH(QStringList, items);
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const QString installed = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        QCOMPARE(Application->LoadQtTranslation(present ? installed : empty.path()), present);
+
+        form->Edit1->setText("12");
+        const QPoint inWindow = form->Edit1->mapTo(form.get(), QPoint(5, 5));
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QStringList shown;
+        for (const QAction* action : menu->actions()) {
+            shown.append(action->text().remove('&').section('\t', 0, 0));
+        }
+        menu->close();
+        for (const QString& item : items) {
+            QVERIFY2(shown.contains(item), qPrintable(shown.join(", ")));
+        }
+
+        ErrorBoxWatcher boxes;
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        Enter(form->Edit1, "x");
+        QCOMPARE(boxes.Seen, 1);
+        QCOMPARE(boxes.ButtonCount, 1);
+        QCOMPARE(boxes.Text, QString("'x' is not a valid integer value."));
+        QCOMPARE(Elements(L1), QList<int>{12});
+        QCOMPARE(form->Label2->text(), QString("12"));
+
+        QVERIFY(Application->LoadQtTranslation(installed));
     }
 
     void titleFromProgramFile_data() {

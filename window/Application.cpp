@@ -4,12 +4,14 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 TApplication* Application = nullptr;
 
@@ -77,7 +79,24 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // window need not wait for: it is set once the event loop runs, and the window manager takes
     // it up then.
     QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
+    // The window speaks Russian in every locale, and so do the texts Qt adds to it.
+    LoadQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     Application = this;
+}
+
+bool TApplication::LoadQtTranslation(const QString& directory) {
+    if (qtTranslation_ != nullptr) {
+        removeTranslator(qtTranslation_);
+        delete qtTranslation_;
+        qtTranslation_ = nullptr;
+    }
+    auto translation = std::make_unique<QTranslator>(this);
+    if (!translation->load(QStringLiteral("qtbase_ru"), directory)) {
+        return false;
+    }
+    qtTranslation_ = translation.release();
+    installTranslator(qtTranslation_);
+    return true;
 }
 
 void TApplication::ShowErrorMessage(const QString& message, const QString& details) {

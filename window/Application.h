@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 #include <utility>
@@ -28,8 +29,14 @@ public:
     // Reports the exception that is currently being handled; called from a catch block.
     void HandleException() noexcept;
 
+    // Puts Qt's own texts (menus of the edit boxes, standard buttons) into Russian, like the
+    // rest of the window, from Qt's translation in directory. Returns false, leaving them in
+    // English, when the translation is not there.
+    bool LoadQtTranslation(const QString& directory);
+
 private:
     QString title_;
+    QTranslator* qtTranslation_ = nullptr;
 };
 
 // The application object once it exists; null before.
