@@ -78,7 +78,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The icon is looked up in the icon theme and drawn from SVG, some ten milliseconds that the
     // window need not wait for: it is set once the event loop runs, and the window manager takes
     // it up then.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(ApplicationIcon()); });
+    QTimer::singleShot(0, this, [] { setWindowIcon(ApplicationIcon()); });
     // The window speaks Russian in every locale, and so do the texts Qt adds to it.
     LoadQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     Application = this;
