@@ -1,11 +1,15 @@
 // Enters 100,000 elements into each list through the window's handlers, then intersects and
 // clears both lists, and reports the slowest single handler call, the slowest repaint that
 // followed one, and the heap in use before and after.
+// Then pastes as many numbers as a list into a fresh window and compares the time per element with
+// the one-by-one entries, and reports the longest pass of the event loop during the paste.
 // Usage: long_lists_bench [count] [equal]   ("equal": every element of both lists is 7)
 #include "Application.h"
 #include "Unit1.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,7 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,6 +28,7 @@ struct Slowest {
     double handlerMs = 0;
     const char* handler = "";
     double repaintMs = 0;
+    double edit1TotalMs = 0; // all Edit1KeyPress calls together
 };
 
 std::size_t HeapInUse() {
@@ -33,6 +40,9 @@ template <class Call> void Timed(Slowest& slowest, const char* name, Call&& call
     timer.start();
     call();
     const double handlerMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (std::strcmp(name, "Edit1KeyPress") == 0) {
+        slowest.edit1TotalMs += handlerMs;
+    }
     if (handlerMs > slowest.handlerMs) {
         slowest.handlerMs = handlerMs;
         slowest.handler = name;
@@ -41,6 +51,36 @@ template <class Call> void Timed(Slowest& slowest, const char* name, Call&& call
     QApplication::processEvents();
     slowest.repaintMs =
         std::max(slowest.repaintMs, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+}
+
+// Pastes count numbers as a list into Edit1 of a fresh window and returns the milliseconds it
+// took in all, and the longest single pass of the event loop meanwhile.
+std::pair<double, double> TimePaste(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += QString::number(i * 7 % count) + QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(text);
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer pass;
+    pass.start();
+    form.Edit1PasteAsList(); // the first batch runs at once, as from the menu item
+    double longest = static_cast<double>(pass.nsecsElapsed()) / 1e6;
+    while (form.Pasting()) {
+        pass.restart();
+        QApplication::processEvents();
+        longest = std::max(longest, static_cast<double>(pass.nsecsElapsed()) / 1e6);
+    }
+    const double totalMs = static_cast<double>(total.nsecsElapsed()) / 1e6;
+    if (form.Label2->text().isEmpty()) {
+        std::fprintf(stderr, "the paste entered nothing\n");
+    }
+    return {totalMs, longest};
 }
 
 } // namespace
@@ -86,6 +126,18 @@ int main(int argc, char** argv) {
         std::printf("heap in use, lists full  %zu bytes\n", heapFull);
         std::printf("heap in use after clears %zu bytes (%+lld against before)\n", heapAfter,
                     static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
+
+        ClearList(L1);
+        ClearList(L2);
+        const auto [pasteMs, longestPassMs] = TimePaste(count);
+        const double typedPerElement = slowest.edit1TotalMs * 1e3 / count;
+        const double pastedPerElement = pasteMs * 1e3 / count;
+        std::printf("Edit1KeyPress one by one %.3f us per element\n", typedPerElement);
+        std::printf(
+            "paste as a list          %.3f us per element (%.0f times faster, goal >= 50)\n",
+            pastedPerElement, typedPerElement / pastedPerElement);
+        std::printf("longest event-loop pass during the paste %.2f ms (goal <= 50)\n",
+                    longestPassMs);
     }
     std::printf("heap in use at start     %zu bytes, at end %zu bytes\n", heapAtStart, HeapInUse());
     return 0;

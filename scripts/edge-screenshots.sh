@@ -3,10 +3,11 @@
 # manager: the title bar with the program's icon (docs/titlebar-icon.png), an edit box's context
 # menu (docs/edit-menu.png), the error box for a short and for a long text (docs/error-box.png,
 # docs/error-box-long.png), the tooltip of a long list (docs/tooltip-long-list.png) and the window
-# at scale 2 (docs/scale2-1024x768.png).
+# at scale 2 (docs/scale2-1024x768.png), and a long paste as a list with its progress
+# (docs/paste-progress.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh xdotool imagemagick openbox
+bash scripts/install-deps.sh xdotool imagemagick openbox xclip
 bash scripts/build.sh
 
 source scripts/xvfb.sh
@@ -32,7 +33,8 @@ trap 'stop; kill $wm $XVFB_PID 2>/dev/null || true' EXIT
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
 
 start env
-import -window root -crop 440x40+$((X - 10))+$((Y - 30)) +repage -scale 200% docs/titlebar-icon.png
+import -window root -crop 440x40+$((X - 10))+$((Y - 30)) +repage docs/titlebar-icon.png
+convert docs/titlebar-icon.png -scale 200% docs/titlebar-icon.png
 click 60 42 # Edit1
 xdotool type --delay 0 "12"
 xdotool mousemove $((X + 60)) $((Y + 42)) click 3
@@ -64,7 +66,19 @@ sleep 2
 import -window root docs/tooltip-long-list.png
 stop
 
+# Numbers on the clipboard, to be pasted as a list into L2 from the box's context menu.
+start env
+seq 1000 1100 | xclip -selection clipboard
+xdotool mousemove $((X + 60)) $((Y + 142)) click 3
+sleep 0.5
+import -window root -crop 420x330+$((X))+$((Y)) +repage docs/paste-menu.png
+stop
+# A paste of even millions of numbers ends before its progress would show on a quick machine; the
+# paste test shows it at once and keeps its picture.
+TAMREL_SCREENSHOTS=$PWD/docs QT_QPA_PLATFORM=offscreen build/tests/PasteTest cancelInTheMiddle \
+    >/dev/null
+
 start env QT_SCALE_FACTOR=2
 import -window root docs/scale2-1024x768.png
 echo "docs/titlebar-icon.png, edit-menu.png, error-box.png, error-box-long.png," \
-    "tooltip-long-list.png and scale2-1024x768.png written"
+    "tooltip-long-list.png, paste-menu.png, paste-progress.png and scale2-1024x768.png written"

@@ -3,12 +3,17 @@
 #include "Application.h"
 #include "IntText.h"
 #include "Intersection.h"
+#include "ListPaste.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -234,11 +239,50 @@ void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
     button->installEventFilter(this);
 }
 
+bool TForm1::IsInputToThisWindow(QObject* watched, QEvent* event) const {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return false;
+    }
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget != nullptr && widget->window() == this;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // While a paste enters its numbers, the window takes no commands: they would act on a list
+    // that is half entered. It still repaints, and the progress dialog takes its cancel.
+    if (Pasting()) {
+        return IsInputToThisWindow(watched, event);
+    }
+    // Shift+F10 opens the context menu as the menu key does; Qt leaves it to the application.
+    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            auto* edit = static_cast<QLineEdit*>(watched);
+            const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            ShowEditMenu(edit, edit->mapToGlobal(cursor.bottomLeft()));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ContextMenu && (watched == Edit1 || watched == Edit2)) {
+        ShowEditMenu(static_cast<QLineEdit*>(watched),
+                     static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     // Return presses the focused button, as on every desktop. The buttons are not auto-default,
     // which would do it too but would also narrow their captions' room for a default frame.
     if (event->type() == QEvent::KeyPress && IsEnterKey(*static_cast<QKeyEvent*>(event))) {
-        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button != nullptr && button->window() == this) {
             button->click();
             return true;
         }
@@ -291,6 +335,55 @@ void TForm1::Edit2KeyPress(QChar& Key) {
     if (Key == QChar(EnterKey)) {
         EnterElement(L2, Edit2, Label4);
     }
+}
+
+void TForm1::ShowEditMenu(QLineEdit* edit, const QPoint& globalPos) {
+    QMenu* menu = edit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    QAction* paste = menu->addAction(QString::fromUtf16(PasteAsListText));
+    paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    connect(paste, &QAction::triggered, this, [this, edit] {
+        Guard([&] {
+            if (edit == Edit1) {
+                Edit1PasteAsList();
+            } else {
+                Edit2PasteAsList();
+            }
+        });
+    });
+    menu->popup(globalPos);
+}
+
+void TForm1::PasteAsList(TIntList& list, QLineEdit* edit, TDisplayLabel* display) {
+    if (Pasting()) {
+        return;
+    }
+    QString text = QGuiApplication::clipboard()->text();
+    qsizetype position = 0;
+    if (NextPiece(text, position).isEmpty()) {
+        return; // nothing but separators: nothing to enter, nothing to complain about
+    }
+    paste_ = new TListPaste(list, edit, display, std::move(text), this);
+    connect(paste_, &TListPaste::Finished, this, [this] {
+        qApp->removeEventFilter(this);
+        paste_->deleteLater();
+        paste_ = nullptr;
+    });
+    qApp->installEventFilter(this);
+    paste_->Start();
+}
+
+bool TForm1::Pasting() const {
+    return paste_ != nullptr && paste_->Running();
+}
+
+void TForm1::Edit1PasteAsList() {
+    PasteAsList(L1, Edit1, Label2);
+}
+
+void TForm1::Edit2PasteAsList() {
+    PasteAsList(L2, Edit2, Label4);
 }
 
 void TForm1::Button1Click() {

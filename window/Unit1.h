@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class TListPaste;
 class QLineEdit;
 class QPushButton;
 
@@ -52,6 +53,13 @@ public:
     void Button5Click();
     void Button6Click();
 
+    // Paste as a list: the clipboard's numbers enter L1 or L2 as if each had been typed into the
+    // box and Enter pressed. Reached from the edit boxes' context menus.
+    void Edit1PasteAsList();
+    void Edit2PasteAsList();
+    // Whether a paste is still entering its numbers.
+    bool Pasting() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +69,10 @@ private:
     bool sizedForFrame_ = false;
 
     void EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* display);
+    void PasteAsList(TIntList& list, QLineEdit* edit, TDisplayLabel* display);
+    void ShowEditMenu(QLineEdit* edit, const QPoint& globalPos);
+    bool IsInputToThisWindow(QObject* watched, QEvent* event) const;
+    TListPaste* paste_ = nullptr;
     void WireClick(QPushButton* button, void (TForm1::*handler)());
 };
 

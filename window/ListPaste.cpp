@@ -1,0 +1,159 @@
+#include "ListPaste.h"
+
+#include "Application.h"
+#include "DisplayLabel.h"
+#include "IntText.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace {
+
+bool IsSeparator(QChar c) {
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u',':
+    case u';':
+    case 0x85:   // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QStringView NextPiece(QStringView text, qsizetype& position) {
+    while (position < text.size() && IsSeparator(text[position])) {
+        ++position;
+    }
+    const qsizetype start = position;
+    while (position < text.size() && !IsSeparator(text[position])) {
+        ++position;
+    }
+    return text.mid(start, position - start);
+}
+
+QStringList PastedPieces(QStringView text) {
+    QStringList pieces;
+    qsizetype position = 0;
+    for (QStringView piece = NextPiece(text, position); !piece.isEmpty();
+         piece = NextPiece(text, position)) {
+        pieces.append(piece.toString());
+    }
+    return pieces;
+}
+
+TListPaste::TListPaste(TIntList& list, QLineEdit* edit, TDisplayLabel* display, QString text,
+                       QWidget* window)
+    : list_(list), edit_(edit), display_(display), text_(std::move(text)), window_(window) {}
+
+TListPaste::~TListPaste() {
+    delete progress_;
+}
+
+void TListPaste::Start() {
+    running_ = true;
+    elapsed_.start();
+    RunBatch();
+}
+
+void TListPaste::RunBatch() {
+    if (edit_ == nullptr || display_ == nullptr) {
+        Finish();
+        return;
+    }
+    QElapsedTimer batch;
+    batch.start();
+    std::string shown;
+    QStringView bad;
+    qsizetype badAt = 0;
+    bool done = false;
+    // Each piece is converted and appended as Enter would do it; the display takes the batch's
+    // digits at once, since adding to a long caption copies all of it.
+    while (!cancelled_) {
+        const qsizetype before = position_;
+        const QStringView piece = NextPiece(text_, position_);
+        if (piece.isEmpty()) {
+            done = true;
+            break;
+        }
+        const QByteArray typed = piece.toUtf8();
+        const auto value =
+            ParseInt32(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+        if (!value) {
+            bad = piece;
+            badAt = before;
+            break;
+        }
+        AppendValue(list_, *value);
+        AppendDecimalText(shown, *value);
+        ++entered_;
+        if ((entered_ & 63) == 0 && batch.elapsed() >= BatchMilliseconds) {
+            break;
+        }
+    }
+    if (!shown.empty()) {
+        display_->AppendCaption(
+            QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+    }
+
+    if (!bad.isNull()) {
+        // The box shows what was not entered: the bad piece and the rest, one blank apart.
+        const QString piece = bad.toString();
+        edit_->setText(PastedPieces(QStringView(text_).mid(badAt)).join(QLatin1Char(' ')));
+        Finish();
+        Guard([&] {
+            const QByteArray typed = piece.toUtf8();
+            ConvertToInt32(
+                std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+        });
+        return;
+    }
+    if (done || cancelled_) {
+        Finish();
+        return;
+    }
+
+    if (progress_ == nullptr && elapsed_.elapsed() >= QuietMilliseconds) {
+        // The pieces are counted once, by a scan that is quick beside converting them.
+        qsizetype pieces = entered_;
+        for (qsizetype at = position_; !NextPiece(text_, at).isEmpty();) {
+            ++pieces;
+        }
+        progress_ =
+            new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"), 0,
+                                static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)), window_);
+        progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
+        progress_->setAccessibleName(progress_->labelText());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+    }
+    if (progress_ != nullptr) {
+        progress_->setValue(std::min(entered_, progress_->maximum()));
+    }
+    QTimer::singleShot(0, this, [this] { RunBatch(); });
+}
+
+void TListPaste::Finish() {
+    running_ = false;
+    if (progress_ != nullptr) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
+    emit Finished();
+}
