@@ -1,6 +1,7 @@
 // Times the intersection against the quadratic method it replaces and against the same hash
 // table run over plain vectors, then prints how the figures stand against their goals.
 #include "Intersection.h"
+#include "ListTesting.h"
 #include "ReferenceIntersection.h"
 #include "ValueTable.h"
 
@@ -53,12 +54,6 @@ Input MakeInput(std::int64_t distribution, std::size_t size) {
         std::shuffle(input.second.begin(), input.second.end(), random);
     }
     return input;
-}
-
-void Fill(TIntList& list, const std::vector<std::int32_t>& values) {
-    for (std::int32_t value : values) {
-        AppendValue(list, value);
-    }
 }
 
 void CountPerElement(benchmark::State& state, std::size_t elements) {

@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev # list model tests and benchmarks
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
     qt6-wayland                   # runs natively in a Wayland session
+    weston                        # a headless Wayland compositor for the window tests
     xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
     dbus at-spi2-core             # a session with the accessibility bus for the screen-reader tests
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data

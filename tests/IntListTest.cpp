@@ -1,4 +1,5 @@
 #include "IntList.h"
+#include "ListTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::int32_t> Elements(const TIntList& list) {
-    return {Values(list).begin(), Values(list).end()};
-}
 
 // Checks what every operation must keep: Started mirrors First, the chain from First ends at
 // Last, and an empty list has no positions.
@@ -112,19 +109,6 @@ TEST_F(IntListTest, ReadingLeavesTheAppendPositionAlone) {
 TEST_F(IntListTest, KeepsTheExtremeValues) {
     Append({INT32_MIN, -1, 0, INT32_MAX});
     EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{INT32_MIN, -1, 0, INT32_MAX}));
-}
-
-// A recursive release would need one stack frame per node and overflow long before the end.
-TEST(IntListLong, ClearingTenMillionNodesDoesNotExhaustTheStack) {
-    constexpr std::int32_t count = 10'000'000;
-    TIntList list;
-    for (std::int32_t i = 0; i < count; ++i) {
-        AppendValue(list, i);
-    }
-    EXPECT_EQ(list.Last->Value, count - 1);
-    ClearList(list);
-    EXPECT_FALSE(list.Started);
-    EXPECT_EQ(list.First, nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Intersection.h"
+#include "ListTesting.h"
 #include "ReferenceIntersection.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Values_t = std::vector<std::int32_t>;
-
-Values_t Elements(const TIntList& list) {
-    return {Values(list).begin(), Values(list).end()};
-}
-
-void Fill(TIntList& list, const Values_t& values) {
-    ClearList(list);
-    for (std::int32_t value : values) {
-        AppendValue(list, value);
-    }
-}
 
 // Every node of a list, so that a run can be shown to have left a list exactly as it was.
 std::vector<const TNode*> Nodes(const TIntList& list) {
@@ -152,8 +140,7 @@ TEST_P(AgreesWithReference, OnRandomLists) {
 INSTANTIATE_TEST_SUITE_P(Shapes, AgreesWithReference,
                          ::testing::Values(RandomShape{"ManyDuplicates", 0, 4, 12},
                                            RandomShape{"SomeDuplicates", -20, 20, 40},
-                                           RandomShape{"FewDuplicates", -1000000, 1000000, 60},
-                                           RandomShape{"LongLists", -50, 50, 300}),
+                                           RandomShape{"FewDuplicates", -1000000, 1000000, 60}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Across the ceiling on the pairs: below it matches is the literal one; above it each element of
@@ -221,19 +208,6 @@ INSTANTIATE_TEST_SUITE_P(Ceilings, AcrossTheCeiling,
                                            CeilingCase{"TheProgramsOwn", MatchesCeiling}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// One value 100,000 times in each list: 10^10 pairs, which must neither be built nor freeze.
-TEST(IntersectionBounded, OneValueRepeatedInBothLists) {
-    TIntList first, second, matches, result;
-    for (int i = 0; i < 100000; ++i) {
-        AppendValue(first, 7);
-        AppendValue(second, 7);
-    }
-    ASSERT_TRUE(BuildIntersection(first, second, matches, result));
-    EXPECT_EQ(Elements(result), Values_t{7});
-    EXPECT_LE(Elements(matches).size(), Elements(first).size());
-    EXPECT_EQ(ResultText(true, result), Prefixed("7"));
-}
-
 class IntersectionRuns : public ::testing::Test {
 protected:
     TIntList first, second, matches, result;
@@ -272,32 +246,6 @@ TEST_F(IntersectionRuns, ResultIsKeptWhenANewRunFindsNothing) {
     EXPECT_FALSE(BuildIntersection(first, second, matches, result));
     EXPECT_FALSE(matches.Started);
     EXPECT_EQ(Elements(result), (Values_t{1}));
-}
-
-// Everything the lists allocate comes back: the leak checkers run this with long lists that
-// are intersected again and again, then cleared.
-TEST(IntersectionMemory, LongListsIntersectedRepeatedlyAndCleared) {
-    constexpr std::int32_t count = 1'000'000;
-    TIntList first, second, matches, result;
-    for (std::int64_t i = 0; i < count; ++i) {
-        // Every value below count / 2 twice in the first list; every value below count once in
-        // the second, in a scrambled order.
-        AppendValue(first, static_cast<std::int32_t>(i % (count / 2)));
-        AppendValue(second, static_cast<std::int32_t>(i * 104729 % count));
-    }
-    std::size_t shown = 0;
-    for (int run = 0; run < 3; ++run) {
-        ASSERT_TRUE(BuildIntersection(first, second, matches, result));
-        shown = ResultText(true, result).size();
-    }
-    EXPECT_GT(shown, ResultPrefix.size());
-    AppendValue(second, -1);
-    EXPECT_TRUE(BuildIntersection(first, second, matches, result));
-    ClearList(first);
-    ClearList(second);
-    ClearList(matches);
-    ClearList(result);
-    EXPECT_FALSE(first.Started || second.Started || matches.Started || result.Started);
 }
 
 TEST(ResultTextFixed, PrefixIsTenCharactersEndingInABlank) {

@@ -118,8 +118,7 @@ private slots:
         }
         Enter(form->Edit1, "5");
         Enter(form->Edit2, "5");
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         QTest::mouseMove(form->windowHandle(), form->Label2->mapTo(form.get(), QPoint(3, 6)));
         QTRY_VERIFY(QToolTip::isVisible());
         QWidget* tip = nullptr;

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "IntText.h"
+#include "ListTesting.h"
 #include "Unit1.h"
 
 #include <QLabel>
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-using Values_t = std::vector<std::int32_t>;
-
-Values_t Elements(const TIntList& list) {
-    return {Values(list).begin(), Values(list).end()};
-}
 
 QString Concatenated(const Values_t& values) {
     std::string text;

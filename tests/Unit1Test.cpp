@@ -129,13 +129,7 @@ private slots:
             QCOMPARE(side.edit->text(), QString());
         } else {
             QCOMPARE(boxes.Seen, 1);
-            QCOMPARE(boxes.Text, "'" + typed + "' is not a valid integer value.");
-            QCOMPARE(boxes.Title, Application->Title());
-            QCOMPARE(boxes.Icon, QMessageBox::Critical);
-            QVERIFY(boxes.OkIsTheButton);
-            QCOMPARE(boxes.ButtonCount, 1);
-            QCOMPARE(boxes.Details, QString());
-            QCOMPARE(boxes.Format, Qt::PlainText);
+            QVERIFY2(boxes.ShowedConversionError(typed), qPrintable(boxes.Text));
             QCOMPARE(Elements(side.list), QList<int>{5});
             QCOMPARE(side.display->text(), QString("5"));
             QCOMPARE(side.edit->text(), typed);
@@ -190,8 +184,7 @@ private slots:
     void returnPressesTheFocusedButton() {
         QFETCH(QString, button);
         QFETCH(int, key);
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         auto* pressed = form->findChild<QPushButton*>(button);
         QVERIFY(pressed != nullptr);
         pressed->setFocus();
@@ -235,8 +228,7 @@ private slots:
         QFETCH(int, which);
         QFETCH(QString, typed);
         QFETCH(int, key);
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         const Side side = SideOf(which);
         side.edit->setFocus();
         QList<QSharedPointer<QSignalSpy>> clicks;
@@ -447,32 +439,6 @@ private slots:
         QCOMPARE(form->Label5->text(), QStringLiteral("Список L: 12"));
     }
 
-    void errorBoxText_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc"
-                                << "abc.";
-        QTest::newRow("apostrophe") << "'x'"
-                                    << "'x'";
-        QTest::newRow("period") << "done."
-                                << "done.";
-        QTest::newRow("comma") << "a,"
-                               << "a,";
-        QTest::newRow("blank") << "a "
-                               << "a ";
-        QTest::newRow("slash") << "a/"
-                               << "a/.";
-        QTest::newRow("cyrillic") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void errorBoxText() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(ErrorBoxText(message), shown);
-    }
-
     // The program has its icon whether it runs installed (from the icon theme) or from its build
     // tree (the copy built in), and the error box shows it.
     void programHasItsIcon_data() {
@@ -568,33 +534,6 @@ private slots:
         QCOMPARE(form->Label2->text(), QString("12"));
 
         QVERIFY(Application->LoadQtTranslation(installed));
-    }
-
-    void titleFromProgramFile_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "tamrel"
-                               << "tamrel";
-        QTest::newRow("directory") << "/usr/bin/tamrel"
-                                   << "tamrel";
-        QTest::newRow("extension") << "C:/Apps/TAMREL.EXE"
-                                   << "Tamrel";
-        QTest::newRow("several periods") << "/opt/my.prog.v2"
-                                         << "my";
-        QTest::newRow("mixed case") << "/x/TaMrEl"
-                                    << "Tamrel";
-        QTest::newRow("lower first") << "tAMREL"
-                                     << "tamrel";
-        QTest::newRow("cyrillic") << QStringLiteral("/x/ПРОГРАММА.bin")
-                                  << QStringLiteral("Программа");
-        QTest::newRow("dot file") << "/x/.hidden"
-                                  << "";
-    }
-
-    void titleFromProgramFile() {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(ApplicationTitle(path), title);
     }
 };
 

@@ -39,8 +39,11 @@ private slots:
 
     void windowItself() {
         QCOMPARE(form->windowTitle(), QString("Tamrel"));
-        QCOMPARE(form->pos(),
-                 PlaceOnScreen({192, 114}, {421, 322}, form->screen()->availableGeometry()));
+        // Under Wayland the compositor, not the program, places the window.
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+            QCOMPARE(form->pos(),
+                     PlaceOnScreen({192, 114}, {421, 322}, form->screen()->availableGeometry()));
+        }
         const QMargins frame = form->windowHandle()->frameMargins();
         QCOMPARE(form->size(), ClientSizeFor(frame));
         if (!frame.isNull()) {
@@ -201,8 +204,7 @@ private slots:
     }
 
     void tabVisitsTheControlsInOrder() {
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
         QCOMPARE(QApplication::focusWidget(), form->Button3);
 
         const QList<QWidget*> order{form->Button4, form->Button1, form->Button5, form->Edit1,
@@ -246,10 +248,7 @@ private slots:
         QTest::keyClicks(form->Edit1, "abc");
         QTest::keyClick(form->Edit1, Qt::Key_Return);
         QCOMPARE(boxes.Seen, 1);
-        QCOMPARE(boxes.Text, QString("'abc' is not a valid integer value."));
-        QCOMPARE(boxes.Title, Application->Title());
-        QCOMPARE(boxes.Icon, QMessageBox::Critical);
-        QVERIFY(boxes.OkIsTheButton);
+        QVERIFY(boxes.ShowedConversionError("abc"));
         QCOMPARE(form->Edit1->text(), QString("abc"));
         QCOMPARE(form->Label2->text(), QString());
         QCOMPARE(form->Label5->text(), QString("kept"));
@@ -391,6 +390,11 @@ private slots:
     void displaysShowAndCopyTheirWholeText() {
         QFETCH(QString, label);
         QFETCH(int, count);
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            // Tooltips need an active window and the clipboard a seat's keyboard focus; a
+            // headless compositor has no seat and activates no window.
+            QSKIP("needs a Wayland seat");
+        }
         for (int i = 0; i < count; ++i) {
             AppendValue(L1, -i);
             AppendValue(L2, -i);
@@ -402,8 +406,7 @@ private slots:
         auto* display = form->findChild<QLabel*>(label);
         QVERIFY(display != nullptr);
         QVERIFY(!display->text().isEmpty());
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(Activate(form.get()));
 
         QTest::mouseMove(form->windowHandle(),
                          display->mapTo(form.get(), QPoint(3, display->height() / 2)));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root with dpkg -x, checks the tree and the
 # package's dependencies, and has lintian judge it: any error or warning fails.
-# Usage: check-deb.sh BUILD_DIR
+# Usage: check-deb.sh BUILD_DIR APP_ID
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -11,7 +11,7 @@ trap 'rm -rf "$scratch"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
 deb=$(ls "$scratch"/out/tamrel_*.deb)
 dpkg -x "$deb" "$scratch/root"
-bash "$here/check-tree.sh" "$scratch/root" /usr
+bash "$here/check-tree.sh" "$scratch/root" /usr "$2"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in fonts-liberation2 libqt6svg6 libqt6widgets6; do

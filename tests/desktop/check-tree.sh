@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks an installed Tamrel tree: the files are where the desktop entry and the AppStream data
 # say they are, and the installed copies still validate.
-# Usage: check-tree.sh ROOT PREFIX   (files are looked for under ROOT/PREFIX)
+# Usage: check-tree.sh ROOT PREFIX APP_ID   (files are looked for under ROOT/PREFIX)
 set -euo pipefail
 root=$1
 prefix=$2
 base=$root$prefix
-id=org.tamrel.Tamrel
+id=$3
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 need() { [ -f "$base/$1" ] || fail "missing $prefix/$1"; }

@@ -17,7 +17,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 class=$(xprop -name Tamrel WM_CLASS)
-xprop -name Tamrel _NET_WM_ICON >"$XVFB_ICON_FILE"
+# The icon is set once the program's event loop runs, a moment after the window is mapped.
+for _ in $(seq 100); do
+    xprop -name Tamrel _NET_WM_ICON >"$XVFB_ICON_FILE" 2>&1 || true
+    grep -q '_NET_WM_ICON(CARDINAL)' "$XVFB_ICON_FILE" && break
+    sleep 0.1
+done
 icon=$(head -n 3 "$XVFB_ICON_FILE")
 echo "$class"
 echo "$icon"

@@ -32,6 +32,11 @@ public:
     // Whether the box's title bar has an icon to show.
     bool HasIcon = false;
 
+    // Whether the last box was the one a text that does not convert brings: the message quoting
+    // the text, with its period, as plain text under the application's title, with the stop icon,
+    // no details and one OK button.
+    bool ShowedConversionError(const QString& typed) const;
+
 private:
     void Poll();
     QTimer timer_;

@@ -1,5 +1,7 @@
 #include "ErrorBoxWatcher.h"
 
+#include "Application.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
@@ -39,4 +41,10 @@ void ErrorBoxWatcher::Poll() {
     } else {
         box->reject();
     }
+}
+
+bool ErrorBoxWatcher::ShowedConversionError(const QString& typed) const {
+    return Seen > 0 && Text == "'" + typed + "' is not a valid integer value." &&
+           Title == Application->Title() && Icon == QMessageBox::Critical && OkIsTheButton &&
+           ButtonCount == 1 && Details.isEmpty() && Format == Qt::PlainText;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "IntList.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QList>
+#include <QTest>
+
+// What the user does to put an element in a list: the text in the box, then Enter.
+inline void Enter(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Makes window the active one and waits for it. Wayland leaves activation to the compositor and
+// gives clients no way to ask for it; there the window is only waited for until it is shown.
+inline bool Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        return QTest::qWaitForWindowExposed(window);
+    }
+    return QTest::qWaitForWindowActive(window);
+}
+
+inline QList<int> Elements(const TIntList& list) {
+    QList<int> values;
+    for (std::int32_t value : Values(list)) {
+        values.append(value);
+    }
+    return values;
+}
