@@ -53,7 +53,9 @@ private:
 // when no memory is left.
 void AppendValue(TIntList& list, std::int32_t value);
 
-// Marks the current last node as the end of the list; appending may go on afterwards.
+// Finishing keeps the list exactly as it is: AppendValue already ends the list at its last node
+// every time. The command exists because the window offers it (the finish buttons), and a
+// finished list takes further elements as before.
 void FinishList(TIntList& list) noexcept;
 
 // A read-only walk over a list's values with a cursor of the reader's own; the list's own

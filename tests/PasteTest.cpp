@@ -128,7 +128,7 @@ private slots:
         QLabel* otherDisplay = which == 1 ? form->Label4 : form->Label2;
         Enter(edit, "9");
         Enter(other, "8");
-        form->Label5->setText("result");
+        form->Label5->SetCaption("result");
         edit->setText(typedBefore);
 
         ErrorBoxWatcher boxes;

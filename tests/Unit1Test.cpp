@@ -118,7 +118,7 @@ private slots:
 
         Enter(side.edit, "5");
         Enter(side.otherEdit, "6");
-        form->Label5->setText("result");
+        form->Label5->SetCaption("result");
         ErrorBoxWatcher boxes;
         Enter(side.edit, typed);
 
@@ -302,6 +302,19 @@ private slots:
         QCOMPARE(form->Label2->width(), form->Label2->sizeHint().width());
     }
 
+    // A text set through QLabel's own call still gets its width: the cached one cannot go stale.
+    void widthFollowsTextSetBehindItsBack() {
+        Enter(form->Edit1, "1");
+        QLabel* plain = form->Label2;
+        plain->setText("123456789012345");
+        QCOMPARE(form->Label2->sizeHint().width(),
+                 form->Label2->fontMetrics().horizontalAdvance("123456789012345"));
+        Enter(form->Edit1, "6");
+        QCOMPARE(form->Label2->text(), QString("1234567890123456"));
+        QCOMPARE(form->Label2->width(),
+                 form->Label2->fontMetrics().horizontalAdvance("1234567890123456"));
+    }
+
     // Long captions are measured piece by piece and painted only as far as they can be seen;
     // neither may show: the width is the text's and the picture is that of a plain label.
     void longCaptionLooksLikeAPlainLabel_data() {
@@ -341,7 +354,7 @@ private slots:
         const Side side = SideOf(which);
         Enter(form->Edit1, "1");
         Enter(form->Edit2, "2");
-        form->Label5->setText("result");
+        form->Label5->SetCaption("result");
 
         QTest::mouseClick(side.clear, Qt::LeftButton);
 
@@ -361,7 +374,7 @@ private slots:
     void finishKeepsEverything() {
         QFETCH(int, which);
         const Side side = SideOf(which);
-        form->Label5->setText("result");
+        form->Label5->SetCaption("result");
 
         QTest::mouseClick(side.finish, Qt::LeftButton);
         QVERIFY(!side.list.Started);

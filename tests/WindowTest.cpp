@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(form->Label4->text(), QString("341"));
 
         ErrorBoxWatcher boxes;
-        form->Label5->setText("kept");
+        form->Label5->SetCaption("kept");
         QTest::keyClicks(form->Edit1, "abc");
         QTest::keyClick(form->Edit1, Qt::Key_Return);
         QCOMPARE(boxes.Seen, 1);

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "IntText.h"
+#include "Utf8.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -46,10 +47,6 @@ bool TurnsReadingOrder(const QString& text) {
     return false;
 }
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetricsF& metrics,
@@ -58,11 +55,9 @@ TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetrics
     const auto message = [isolate](const QString& quoted) {
         // The mark starts the line left to right; the isolate keeps the quoted text's own order
         // inside it, and ends whatever direction controls the text left open.
-        const QByteArray shown =
-            (isolate ? QChar(FirstStrongIsolate) + quoted + QChar(PopDirectionalIsolate) : quoted)
-                .toUtf8();
-        const QString text = FromUtf8(InvalidIntegerMessage(
-            std::string_view(shown.constData(), static_cast<std::size_t>(shown.size()))));
+        const TUtf8 shown(
+            isolate ? QChar(FirstStrongIsolate) + quoted + QChar(PopDirectionalIsolate) : quoted);
+        const QString text = FromUtf8(InvalidIntegerMessage(shown.View()));
         return isolate ? QChar(LeftToRightMark) + text : text;
     };
     if (metrics.horizontalAdvance(typed) <= room) {
@@ -127,7 +122,10 @@ void TApplication::HandleException() noexcept {
         } catch (const TConversionError& error) {
             ShowConversionError(FromUtf8(error.Text()));
         } catch (const std::exception& error) {
-            ShowErrorMessage(QString::fromUtf8(error.what()));
+            const QString message = QString::fromUtf8(error.what());
+            ShowErrorMessage(message.isEmpty() ? QString::fromUtf16(UnknownErrorText) : message);
+        } catch (...) {
+            ShowErrorMessage(QString::fromUtf16(UnknownErrorText));
         }
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on with the state it has.

@@ -39,6 +39,9 @@ private:
     QTranslator* qtTranslation_ = nullptr;
 };
 
+// What the error box says for a failure that carries no message of its own ("Unknown error").
+inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошибка";
+
 // The application object once it exists; null before.
 extern TApplication* Application;
 

@@ -22,7 +22,7 @@ namespace {
 
 // Up to this length a text is measured as a whole, so that kerning is taken into account;
 // beyond it, character by character, which is exact for the digits and signs of long lists.
-constexpr qsizetype ExactLength = 256;
+constexpr qsizetype WholeMeasureLimit = 256;
 
 // A screen reader asks for a label's name again and again, and sends it across the session bus
 // each time; the whole of a long list stays available through the text interface.
@@ -149,7 +149,7 @@ void TDisplayLabel::MeasureCharacters() {
 
 qreal TDisplayLabel::WidthOf(const QString& text) const {
     const QFontMetricsF metrics(font());
-    if (text.size() <= ExactLength) {
+    if (text.size() <= WholeMeasureLimit) {
         return metrics.horizontalAdvance(text);
     }
     qreal width = 0;
@@ -159,11 +159,24 @@ qreal TDisplayLabel::WidthOf(const QString& text) const {
     return width;
 }
 
+void TDisplayLabel::Show(const QString& text, qreal width) {
+    QLabel::setText(text);
+    measured_ = QLabel::text();
+    textWidth_ = width;
+    adjustSize();
+}
+
+void TDisplayLabel::Remeasure() const {
+    const QString shown = text();
+    if (shown.constData() != measured_.constData() || shown.size() != measured_.size()) {
+        measured_ = shown;
+        textWidth_ = WidthOf(shown);
+    }
+}
+
 void TDisplayLabel::SetCaption(const QString& text) {
     const QString before = this->text();
-    setText(text);
-    textWidth_ = WidthOf(text);
-    adjustSize();
+    Show(text, WidthOf(text));
     if (before != text) {
         QAccessibleTextUpdateEvent changed(this, 0, before, text);
         QAccessible::updateAccessibility(&changed);
@@ -177,9 +190,8 @@ void TDisplayLabel::AppendCaption(const QString& more) {
     QString whole;
     whole.reserve(static_cast<qsizetype>(qNextPowerOfTwo(quint64(current.size() + more.size()))));
     whole.append(current).append(more);
-    setText(whole);
-    textWidth_ = whole.size() <= ExactLength ? WidthOf(whole) : textWidth_ + WidthOf(more);
-    adjustSize();
+    Remeasure();
+    Show(whole, whole.size() <= WholeMeasureLimit ? WidthOf(whole) : textWidth_ + WidthOf(more));
     if (!more.isEmpty()) {
         QAccessibleTextInsertEvent inserted(this, static_cast<int>(current.size()), more);
         QAccessible::updateAccessibility(&inserted);
@@ -187,6 +199,7 @@ void TDisplayLabel::AppendCaption(const QString& more) {
 }
 
 QSize TDisplayLabel::sizeHint() const {
+    Remeasure();
     const QMargins margins = contentsMargins();
     const qreal width = std::ceil(textWidth_) + margins.left() + margins.right();
     return {static_cast<int>(std::min<qreal>(width, QWIDGETSIZE_MAX)),
@@ -235,7 +248,8 @@ void TDisplayLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         MeasureCharacters();
-        textWidth_ = WidthOf(text());
+        measured_ = text();
+        textWidth_ = WidthOf(measured_);
         adjustSize();
     }
 }

@@ -22,6 +22,9 @@ public:
     // Adds to the end of the text and grows by the width of what was added.
     void AppendCaption(const QString& more);
 
+    // The text goes through SetCaption and AppendCaption, which keep the width up to date.
+    void setText(const QString&) = delete;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -37,9 +40,15 @@ protected:
 
 private:
     qreal WidthOf(const QString& text) const;
+    void Show(const QString& text, qreal width);
     void MeasureCharacters();
 
-    qreal textWidth_ = 0;
+    // Measures the text again should it have been changed behind this class's back, through
+    // QLabel's own setText: the width then always belongs to the text shown.
+    void Remeasure() const;
+
+    mutable QString measured_; // the text textWidth_ belongs to, sharing its data
+    mutable qreal textWidth_ = 0;
     std::array<qreal, 128> asciiAdvance_{};
     int narrowestAdvance_ = 1;
 };

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DisplayLabel.h"
 #include "IntText.h"
+#include "Utf8.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -55,9 +56,9 @@ QStringList PastedPieces(QStringView text) {
     return pieces;
 }
 
-TListPaste::TListPaste(TIntList& list, QLineEdit* edit, TDisplayLabel* display, QString text,
-                       QWidget* window)
-    : list_(list), edit_(edit), display_(display), text_(std::move(text)), window_(window) {}
+TListPaste::TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window)
+    : shown_(shown), edit_(edit), display_(shown.Display), text_(std::move(text)), window_(window) {
+}
 
 TListPaste::~TListPaste() {
     delete progress_;
@@ -76,12 +77,12 @@ void TListPaste::RunBatch() {
     }
     QElapsedTimer batch;
     batch.start();
-    std::string shown;
+    batch_.clear();
     QStringView bad;
     qsizetype badAt = 0;
     bool done = false;
-    // Each piece is converted and appended as Enter would do it; the display takes the batch's
-    // digits at once, since adding to a long caption copies all of it.
+    // Each piece is converted as Enter would do it; the batch's values then go to the list and
+    // their digits to the display at once, since adding to a long caption copies all of it.
     while (!cancelled_) {
         const qsizetype before = position_;
         const QStringView piece = NextPiece(text_, position_);
@@ -89,25 +90,19 @@ void TListPaste::RunBatch() {
             done = true;
             break;
         }
-        const QByteArray typed = piece.toUtf8();
-        const auto value =
-            ParseInt32(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+        const auto value = ParseInt32(TUtf8(piece).View());
         if (!value) {
             bad = piece;
             badAt = before;
             break;
         }
-        AppendValue(list_, *value);
-        AppendDecimalText(shown, *value);
+        batch_.push_back(*value);
         ++entered_;
         if ((entered_ & 63) == 0 && batch.elapsed() >= BatchMilliseconds) {
             break;
         }
     }
-    if (!shown.empty()) {
-        display_->AppendCaption(
-            QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
-    }
+    shown_.Append(batch_);
 
     if (!bad.isNull()) {
         // The box shows what was not entered: the bad piece and the rest, one blank apart.

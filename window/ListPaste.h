@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IntList.h"
+#include "ShownList.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <vector>
+
 class QLineEdit;
-class TDisplayLabel;
 
 // The item of an edit box's context menu that enters the clipboard's numbers as a list.
 inline constexpr char16_t PasteAsListText[] = u"Вставить как список";
@@ -32,8 +34,7 @@ QStringView NextPiece(QStringView text, qsizetype& position);
 class TListPaste : public QObject {
     Q_OBJECT
 public:
-    TListPaste(TIntList& list, QLineEdit* edit, TDisplayLabel* display, QString text,
-               QWidget* window);
+    TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window);
     ~TListPaste() override;
 
     // Enters the first batch; the rest follow from the event loop.
@@ -52,9 +53,10 @@ private:
     void RunBatch();
     void Finish();
 
-    TIntList& list_;
+    TShownList shown_;
     QPointer<QLineEdit> edit_;
-    QPointer<TDisplayLabel> display_;
+    QPointer<TDisplayLabel> display_; // gone with its window, it ends the paste
+    std::vector<std::int32_t> batch_;
     QString text_;
     QWidget* window_;
     qsizetype position_ = 0;

@@ -4,6 +4,7 @@
 #include "IntText.h"
 #include "Intersection.h"
 #include "ListPaste.h"
+#include "Utf8.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -40,11 +41,11 @@ QFont DesignFont(bool bold) {
     return font;
 }
 
-TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, const QFont* ownFont) {
+TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, bool bold) {
     auto* label = new TDisplayLabel(parent);
     label->setObjectName(QLatin1String(name));
-    if (ownFont != nullptr) {
-        label->setFont(*ownFont);
+    if (bold) {
+        label->setFont(DesignFont(true));
     }
     // The design font's line is 13 pixels high; the substitute's may be a pixel less.
     label->setMinimumHeight(13);
@@ -54,11 +55,11 @@ TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, const 
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place,
-                        const QFont* ownFont) {
+                        bool bold) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    if (ownFont != nullptr) {
-        button->setFont(*ownFont);
+    if (bold) {
+        button->setFont(DesignFont(true));
     }
     button->setAutoDefault(false);
     button->setGeometry(place);
@@ -141,7 +142,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamrel"));
     setFont(DesignFont(false));
-    const QFont bold = DesignFont(true);
 
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -151,28 +151,27 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     resize(ClientSizeFor(QMargins()));
     move(PlaceOnScreen(DesignedPlace, DesignedOuterSize, screen()->availableGeometry()));
 
-    Label5 = MakeLabel(this, "Label5", {64, 256}, &bold);
-    Button3 = MakeButton(this, "Button3", QStringLiteral("Выход"), {232, 208, 75, 25}, nullptr);
-    Button4 =
-        MakeButton(this, "Button4", QStringLiteral("Пересечение"), {72, 208, 75, 25}, nullptr);
+    Label5 = MakeLabel(this, "Label5", {64, 256}, true);
+    Button3 = MakeButton(this, "Button3", QStringLiteral("Выход"), {232, 208, 75, 25}, false);
+    Button4 = MakeButton(this, "Button4", QStringLiteral("Пересечение"), {72, 208, 75, 25}, false);
 
     GroupBox1 =
         MakeGroupBox(this, "GroupBox1", QStringLiteral("Введите элементы L1"), {16, 8, 377, 89});
-    Label2 = MakeLabel(GroupBox1, "Label2", {40, 64}, nullptr);
+    Label2 = MakeLabel(GroupBox1, "Label2", {40, 64}, false);
     Button1 = MakeButton(GroupBox1, "Button1", QStringLiteral("Окончить список"),
-                         {128, 24, 105, 25}, &bold);
+                         {128, 24, 105, 25}, true);
     Button5 = MakeButton(GroupBox1, "Button5", QStringLiteral("Очистить список"),
-                         {256, 24, 105, 25}, &bold);
+                         {256, 24, 105, 25}, true);
     Edit1 = MakeEdit(GroupBox1, "Edit1", {24, 24, 89, 21});
 
     GroupBox2 =
         MakeGroupBox(this, "GroupBox2", QStringLiteral("Введите элементы L2"), {16, 104, 377, 89});
-    Label4 = MakeLabel(GroupBox2, "Label4", {40, 60}, nullptr);
+    Label4 = MakeLabel(GroupBox2, "Label4", {40, 60}, false);
     Edit2 = MakeEdit(GroupBox2, "Edit2", {16, 28, 89, 21});
     Button2 = MakeButton(GroupBox2, "Button2", QStringLiteral("Окончить список"),
-                         {136, 24, 113, 25}, &bold);
+                         {136, 24, 113, 25}, true);
     Button6 = MakeButton(GroupBox2, "Button6", QStringLiteral("Очистить список"),
-                         {256, 24, 105, 25}, &bold);
+                         {256, 24, 105, 25}, true);
 
     // An edit box has no caption of its own; a screen reader names it after its list's frame.
     Edit1->setAccessibleName(GroupBox1->title());
@@ -306,20 +305,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::FormCreate() {
-    ClearList(L1);
-    Label2->SetCaption(QString());
-    ClearList(L2);
-    Label4->SetCaption(QString());
+    Shown1().Clear();
+    Shown2().Clear();
     Label5->SetCaption(QString());
 }
 
-void TForm1::EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* display) {
-    const QByteArray typed = edit->text().toUtf8();
-    const std::int32_t value =
-        ConvertToInt32(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-    const QString shown = QString::fromStdString(DecimalText(value));
-    AppendValue(list, value);
-    display->AppendCaption(shown);
+void TForm1::EnterElement(const TShownList& shown, QLineEdit* edit) {
+    shown.Append(ConvertToInt32(TUtf8(edit->text()).View()));
     // Emptied as a new text, not as an edit: nothing can be undone back into the box, and the
     // box keeps no history of the elements entered through it.
     edit->setText(QString());
@@ -327,13 +319,13 @@ void TForm1::EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* displa
 
 void TForm1::Edit1KeyPress(QChar& Key) {
     if (Key == QChar(EnterKey)) {
-        EnterElement(L1, Edit1, Label2);
+        EnterElement(Shown1(), Edit1);
     }
 }
 
 void TForm1::Edit2KeyPress(QChar& Key) {
     if (Key == QChar(EnterKey)) {
-        EnterElement(L2, Edit2, Label4);
+        EnterElement(Shown2(), Edit2);
     }
 }
 
@@ -355,7 +347,7 @@ void TForm1::ShowEditMenu(QLineEdit* edit, const QPoint& globalPos) {
     menu->popup(globalPos);
 }
 
-void TForm1::PasteAsList(TIntList& list, QLineEdit* edit, TDisplayLabel* display) {
+void TForm1::PasteAsList(const TShownList& shown, QLineEdit* edit) {
     if (Pasting()) {
         return;
     }
@@ -364,7 +356,7 @@ void TForm1::PasteAsList(TIntList& list, QLineEdit* edit, TDisplayLabel* display
     if (NextPiece(text, position).isEmpty()) {
         return; // nothing but separators: nothing to enter, nothing to complain about
     }
-    paste_ = new TListPaste(list, edit, display, std::move(text), this);
+    paste_ = new TListPaste(shown, edit, std::move(text), this);
     connect(paste_, &TListPaste::Finished, this, [this] {
         qApp->removeEventFilter(this);
         paste_->deleteLater();
@@ -379,11 +371,11 @@ bool TForm1::Pasting() const {
 }
 
 void TForm1::Edit1PasteAsList() {
-    PasteAsList(L1, Edit1, Label2);
+    PasteAsList(Shown1(), Edit1);
 }
 
 void TForm1::Edit2PasteAsList() {
-    PasteAsList(L2, Edit2, Label4);
+    PasteAsList(Shown2(), Edit2);
 }
 
 void TForm1::Button1Click() {
@@ -400,18 +392,23 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     const bool found = BuildIntersection(L1, L2, Matches, L);
-    const std::string text = ResultText(found, L);
-    Label5->SetCaption(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Label5->SetCaption(FromUtf8(ResultText(found, L)));
 }
 
 void TForm1::Button5Click() {
-    ClearList(L1);
-    Label2->SetCaption(QString());
+    Shown1().Clear();
     Label5->SetCaption(QString());
 }
 
 void TForm1::Button6Click() {
-    ClearList(L2);
-    Label4->SetCaption(QString());
+    Shown2().Clear();
     Label5->SetCaption(QString());
+}
+
+TShownList TForm1::Shown1() const {
+    return {L1, Label2};
+}
+
+TShownList TForm1::Shown2() const {
+    return {L2, Label4};
 }

@@ -2,6 +2,7 @@
 
 #include "DisplayLabel.h"
 #include "IntList.h"
+#include "ShownList.h"
 
 #include <QChar>
 #include <QMargins>
@@ -15,8 +16,8 @@ class TListPaste;
 class QLineEdit;
 class QPushButton;
 
-// The two entered lists, the intersection's working list and its result; they live as long as
-// the program does.
+// The two entered lists, the intersection's working list and its result: unit-level state, since
+// the window's commands and the intersection share them for the whole run.
 extern TIntList L1;
 extern TIntList L2;
 extern TIntList Matches;
@@ -68,8 +69,10 @@ private:
     void FitOuterSize();
     bool sizedForFrame_ = false;
 
-    void EnterElement(TIntList& list, QLineEdit* edit, TDisplayLabel* display);
-    void PasteAsList(TIntList& list, QLineEdit* edit, TDisplayLabel* display);
+    TShownList Shown1() const;
+    TShownList Shown2() const;
+    void EnterElement(const TShownList& shown, QLineEdit* edit);
+    void PasteAsList(const TShownList& shown, QLineEdit* edit);
     void ShowEditMenu(QLineEdit* edit, const QPoint& globalPos);
     bool IsInputToThisWindow(QObject* watched, QEvent* event) const;
     TListPaste* paste_ = nullptr;

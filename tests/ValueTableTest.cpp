@@ -1,0 +1,93 @@
+#include "ValueTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Values whose look-ups all start at slot home of a table of the given size, found by asking the
+// table where each value starts.
+std::vector<std::int32_t> ValuesStartingAt(const TValueTable& table, std::size_t home,
+                                           std::size_t count) {
+    std::vector<std::int32_t> values;
+    for (std::int32_t v = -100000; values.size() < count; ++v) {
+        if (table.HomeSlot(v) == home) {
+            values.push_back(v);
+        }
+    }
+    return values;
+}
+
+struct ProbeCase {
+    const char* name;
+    std::size_t home;      // where the colliding values start (the last slot wraps around)
+    std::size_t colliding; // how many values share that start
+};
+
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ValueTableProbes : public ::testing::TestWithParam<ProbeCase> {
+protected:
+    TValueTable table{8}; // 16 slots, for at most 8 values
+};
+
+TEST_P(ValueTableProbes, CountsEachCollidingValueApart) {
+    const ProbeCase& c = GetParam();
+    ASSERT_EQ(table.Capacity(), 16u);
+    const std::size_t home = c.home == SIZE_MAX ? table.Capacity() - 1 : c.home;
+    const std::vector<std::int32_t> values = ValuesStartingAt(table, home, c.colliding + 1);
+    const std::int32_t absent = values.back();
+
+    for (std::size_t i = 0; i < c.colliding; ++i) {
+        for (std::size_t times = 0; times <= i; ++times) {
+            table.CountValue(values[i]);
+        }
+    }
+    for (std::size_t i = 0; i < c.colliding; ++i) {
+        const TValueTable::Entry& entry = table.Slot(values[i]);
+        EXPECT_EQ(entry.Value, values[i]);
+        EXPECT_EQ(entry.Count, i + 1) << "value " << i;
+        // The run of probes stands right after the home slot, wrapping past the last slot.
+        EXPECT_EQ(table.IndexOf(entry), (home + i) % table.Capacity()) << "value " << i;
+    }
+    // A value never counted is told apart at the end of the whole run: its slot is the free one.
+    const TValueTable::Entry& free = table.Slot(absent);
+    EXPECT_EQ(free.Count, 0u);
+    EXPECT_EQ(table.IndexOf(free), (home + c.colliding) % table.Capacity());
+
+    // The mark for values met in the first list leaves the counts readable.
+    TValueTable::Entry& first = table.Slot(values[0]);
+    first.Count |= TValueTable::Met;
+    EXPECT_EQ(table.Slot(values[0]).Count & ~TValueTable::Met, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ValueTableProbes,
+                         ::testing::Values(ProbeCase{"Alone", 3, 1}, ProbeCase{"Pair", 3, 2},
+                                           ProbeCase{"WrapAroundAtTheLastSlot", SIZE_MAX, 4},
+                                           ProbeCase{"FullRunOfEight", 5, 8},
+                                           ProbeCase{"FullRunWrapping", 12, 8}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ValueTableReset, EmptiesTheTableAndKeepsOrGivesBackItsMemory) {
+    TValueTable table(1000);
+    const std::size_t large = table.Capacity();
+    for (std::int32_t v = 0; v < 1000; ++v) {
+        table.CountValue(v);
+    }
+    table.Reset(900); // same capacity: cleared in place
+    EXPECT_EQ(table.Capacity(), large);
+    for (std::int32_t v = 0; v < 1000; ++v) {
+        ASSERT_EQ(table.Slot(v).Count, 0u) << v;
+    }
+    table.Reset(10); // far smaller: a table of its own size
+    EXPECT_EQ(table.Capacity(), 32u);
+    table.CountValue(7);
+    EXPECT_EQ(table.Slot(7).Count, 1u);
+    EXPECT_EQ(table.Slot(8).Count, 0u);
+}
+
+} // namespace
