@@ -1,13 +1,52 @@
 // The application object's own rules: the error box's text and the title taken from the program
 // file's name.
 #include "Application.h"
+#include "ErrorBoxWatcher.h"
+#include "IntText.h"
 
 #include <QTest>
+
+#include <stdexcept>
 
 class ApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever a handler throws reaches the error box through the guard, with a message even when
+    // the failure carries none.
+    void guardShowsEveryFailure_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("conversion") << 0 << "'1x' is not a valid integer value.";
+        QTest::newRow("standard with a message") << 1 << "disk full.";
+        QTest::newRow("standard without a message")
+            << 2 << QString::fromUtf16(UnknownErrorText) + ".";
+        QTest::newRow("not an exception class") << 3 << QString::fromUtf16(UnknownErrorText) + ".";
+    }
+
+    void guardShowsEveryFailure() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        ErrorBoxWatcher boxes;
+        Guard([kind] {
+            switch (kind) {
+            case 0:
+                ConvertToInt32("1x");
+                break;
+            case 1:
+                throw std::runtime_error("disk full");
+            case 2:
+                throw std::runtime_error("");
+            default:
+                throw 42;
+            }
+        });
+        QCOMPARE(boxes.Seen, 1);
+        QCOMPARE(boxes.Text, shown);
+        QCOMPARE(boxes.ButtonCount, 1);
+        QCOMPARE(boxes.Icon, QMessageBox::Critical);
+    }
+
     void errorBoxText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
