@@ -28,7 +28,7 @@ start() {
     Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
 }
 stop() { kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
-trap 'stop; kill $wm $XVFB_PID 2>/dev/null || true' EXIT
+trap 'stop; kill $wm 2>/dev/null || true; stop_xvfb' EXIT
 
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
 

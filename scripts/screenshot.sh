@@ -11,7 +11,7 @@ start_xvfb 640x480x24
 
 build/window/tamrel &
 program=$!
-trap 'kill $program $XVFB_PID 2>/dev/null || true' EXIT
+trap 'kill $program 2>/dev/null || true; stop_xvfb' EXIT
 xdotool search --sync --onlyvisible --name '^Tamrel$' >/dev/null
 sleep 0.5
 

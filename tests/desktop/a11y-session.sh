@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 1024x768x24
 runtime=$(mktemp -d)
-trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$runtime"' EXIT
+trap 'stop_xvfb; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

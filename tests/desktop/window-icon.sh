@@ -9,10 +9,14 @@ export QT_QPA_PLATFORM=xcb
 XVFB_ICON_FILE=$(mktemp)
 "$1" &
 program=$!
-trap 'kill $program $XVFB_PID 2>/dev/null || true; rm -f "$XVFB_ICON_FILE"' EXIT
+trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true; stop_xvfb; rm -f "$XVFB_ICON_FILE"' EXIT
 for _ in $(seq 100); do
     if xprop -name Tamrel WM_CLASS >/dev/null 2>&1; then
         break
+    fi
+    if ! kill -0 $program 2>/dev/null; then
+        echo "FAIL: the program ended before its window was mapped (DISPLAY=$DISPLAY)" >&2
+        exit 1
     fi
     sleep 0.1
 done
