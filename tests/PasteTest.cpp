@@ -202,6 +202,32 @@ private slots:
         QVERIFY(!L1.Started);
     }
 
+    // Closing the window in the middle of a paste ends the paste with it; what was entered stays
+    // a sound list, and a new window works as usual.
+    void closingTheWindowEndsThePaste() {
+        TListPaste::BatchMilliseconds = 1;
+        QString text;
+        for (int i = 0; i < 400000; ++i) {
+            text += QString::number(i) + ' ';
+        }
+        QGuiApplication::clipboard()->setText(text);
+        form->Edit1PasteAsList();
+        QVERIFY(form->Pasting());
+        form.reset();
+        QTest::qWait(50);
+        const QList<int> entered = Elements(L1);
+        QVERIFY(!entered.isEmpty());
+        QVERIFY(entered.size() < 400000);
+        for (int i = 0; i < entered.size(); ++i) {
+            QCOMPARE(entered[i], i);
+        }
+        form = std::make_unique<TForm1>();
+        form->show();
+        Enter(form->Edit1, "5");
+        QCOMPARE(Elements(L1), QList<int>{5});
+        QCOMPARE(form->Label2->text(), QString("5"));
+    }
+
     // A long paste shows its progress; cancelling keeps what was entered, in order.
     void cancelInTheMiddle() {
         TListPaste::BatchMilliseconds = 1;

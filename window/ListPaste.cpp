@@ -57,8 +57,8 @@ QStringList PastedPieces(QStringView text) {
 }
 
 TListPaste::TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window)
-    : shown_(shown), edit_(edit), display_(shown.Display), text_(std::move(text)), window_(window) {
-}
+    : QObject(window), shown_(shown), edit_(edit), display_(shown.Display), text_(std::move(text)),
+      window_(window) {}
 
 TListPaste::~TListPaste() {
     delete progress_;

@@ -31,6 +31,8 @@ QStringView NextPiece(QStringView text, qsizetype& position);
 // takes more than about half a second shows its progress and can be cancelled. At the first
 // piece that does not convert it stops: the pieces before it stay entered, the usual error box
 // names that piece, and the box holds the rest of the pieces, joined by single blanks.
+//
+// It belongs to the window it pastes into and ends with it.
 class TListPaste : public QObject {
     Q_OBJECT
 public:
