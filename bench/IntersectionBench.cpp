@@ -1,9 +1,9 @@
 // Times the intersection against the quadratic method it replaces and against the same hash
 // table run over plain vectors, then prints how the figures stand against their goals.
 #include "Intersection.h"
+#include "IntersectionRun.h"
 #include "ListTesting.h"
 #include "ReferenceIntersection.h"
-#include "ValueTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -215,8 +215,8 @@ private:
     std::map<std::string, double> median;
 };
 
-// The intersection's steps one by one, timed apart: the same calls the model makes (its table,
-// its list operations), in the same order, so that the table shows where a run's time goes.
+// The intersection's steps one by one, timed apart: the model's own steps, in BuildIntersection's
+// order, so that the table shows where a run's time goes.
 class PhaseClock {
 public:
     static constexpr const char* Names[] = {"copy second",   "size table",  "count second",
@@ -225,59 +225,26 @@ public:
     static constexpr std::size_t Count = std::size(Names);
 
     void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
-        Lap();
-        Copy(second);
+        TIntersectionRun run(first, second, matches, result, MatchesCeiling);
+        lap_ = Clock::now();
+        run.CopySecond();
         Mark(0);
-        table_.Reset(values_.size());
+        run.SizeTable();
         Mark(1);
-        for (std::size_t i = 0; i < values_.size(); ++i) {
-            if (i + Lookahead < values_.size()) {
-                table_.Prefetch(static_cast<std::int32_t>(values_[i + Lookahead]));
-            }
-            table_.CountValue(static_cast<std::int32_t>(values_[i]));
-        }
+        run.CountSecond();
         Mark(2);
-        Copy(first);
+        run.CopyFirst();
         Mark(3);
-        std::size_t pairs = 0;
-        for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
-            if (static_cast<std::size_t>(values_.rend() - it) > Lookahead) {
-                table_.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
-            }
-            TValueTable::Entry& entry = table_.Slot(static_cast<std::int32_t>(*it));
-            const std::uint32_t partners = entry.Count & ~TValueTable::Met;
-            std::uint32_t fate = partners;
-            if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
-                entry.Count |= TValueTable::Met;
-                fate |= Last;
-            }
-            pairs += partners;
-            *it = fate;
-        }
-        kept_.clear();
-        kept_.reserve(values_.size());
+        const bool found = run.PairFirst();
         Mark(4);
-        TDroppedNodes dropped(matches);
-        dropped.Add(result);
-        Mark(5);
-        const bool everyPair = pairs <= MatchesCeiling;
-        auto fate = values_.cbegin();
-        for (const TNode* a = first.First; a != nullptr; a = a->Next, ++fate) {
-            const std::uint32_t partners = *fate & ~Last;
-            for (std::uint32_t i = 0; i < (everyPair ? partners : std::min(partners, 1u)); ++i) {
-                dropped.FreeOne();
-                AppendValue(matches, a->Value);
-            }
-            if ((*fate & Last) != 0) {
-                kept_.push_back(a->Value);
-            }
+        if (found) {
+            run.DropOld();
+            Mark(5);
+            run.BuildMatches();
+            Mark(6);
+            run.BuildResult();
+            Mark(7);
         }
-        Mark(6);
-        for (std::int32_t value : kept_) {
-            dropped.FreeOne();
-            AppendValue(result, value);
-        }
-        Mark(7);
         ++runs_;
     }
 
@@ -294,26 +261,14 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t Last = std::uint32_t{1} << 31;
-    static constexpr std::size_t Lookahead = 16;
     using Clock = std::chrono::steady_clock;
 
-    void Copy(const TIntList& list) {
-        values_.clear();
-        for (const TNode* node = list.First; node != nullptr; node = node->Next) {
-            values_.push_back(static_cast<std::uint32_t>(node->Value));
-        }
-    }
-    void Lap() { lap_ = Clock::now(); }
     void Mark(std::size_t phase) {
         const auto now = Clock::now();
         spent_[phase] += std::chrono::duration<double, std::milli>(now - lap_).count();
         lap_ = now;
     }
 
-    TValueTable table_;
-    std::vector<std::uint32_t> values_;
-    std::vector<std::int32_t> kept_;
     double spent_[Count] = {};
     int runs_ = 0;
     Clock::time_point lap_;

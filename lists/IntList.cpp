@@ -5,16 +5,7 @@ TIntList::~TIntList() {
 }
 
 void ClearList(TIntList& list) noexcept {
-    TNode* node = list.First;
-    list.First = nullptr;
-    list.Last = nullptr;
-    list.Started = false;
-    // A loop, not recursion: lists of millions of nodes must not exhaust the stack.
-    while (node != nullptr) {
-        TNode* next = node->Next;
-        delete node;
-        node = next;
-    }
+    TDroppedNodes dropped(list); // freed at once, as it goes
 }
 
 void AppendValue(TIntList& list, std::int32_t value) {
@@ -39,6 +30,7 @@ TDroppedNodes::TDroppedNodes(TIntList& list) noexcept {
 }
 
 TDroppedNodes::~TDroppedNodes() {
+    // A loop, not recursion: lists of millions of nodes must not exhaust the stack.
     while (first_ != nullptr) {
         FreeOne();
     }

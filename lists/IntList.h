@@ -33,6 +33,7 @@ void ClearList(TIntList& list) noexcept;
 // of a freed block it must first fetch.
 class TDroppedNodes {
 public:
+    TDroppedNodes() noexcept = default;
     // Takes every node of list, which is left empty and not started.
     explicit TDroppedNodes(TIntList& list) noexcept;
     TDroppedNodes(const TDroppedNodes&) = delete;

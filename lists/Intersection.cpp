@@ -1,6 +1,7 @@
 #include "Intersection.h"
 
 #include "IntText.h"
+#include "IntersectionRun.h"
 #include "ValueTable.h"
 
 #include <vector>
@@ -51,31 +52,58 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
         ClearList(matches);
         return false;
     }
+    TIntersectionRun run(first, second, matches, result, ceiling);
+    run.CopySecond();
+    run.SizeTable();
+    run.CountSecond();
+    run.CopyFirst();
+    if (!run.PairFirst()) {
+        ClearList(matches);
+        return false;
+    }
+    run.DropOld();
+    run.BuildMatches();
+    run.BuildResult();
+    return true;
+}
 
+void TIntersectionRun::CopySecond() {
+    CopyValues(second_, Workspace().Elements);
+}
+
+void TIntersectionRun::SizeTable() {
     TWorkspace& work = Workspace();
-    TValueTable& table = work.Table;
-    std::vector<std::uint32_t>& elements = work.Elements;
-    CopyValues(second, elements);
-    table.Reset(elements.size());
+    work.Table.Reset(work.Elements.size());
+}
+
+void TIntersectionRun::CountSecond() noexcept {
+    TWorkspace& work = Workspace();
+    const std::vector<std::uint32_t>& elements = work.Elements;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (i + static_cast<std::size_t>(Lookahead) < elements.size()) {
-            table.Prefetch(
+            work.Table.Prefetch(
                 static_cast<std::int32_t>(elements[i + static_cast<std::size_t>(Lookahead)]));
         }
-        table.CountValue(static_cast<std::int32_t>(elements[i]));
+        work.Table.CountValue(static_cast<std::int32_t>(elements[i]));
     }
+}
 
+void TIntersectionRun::CopyFirst() {
+    CopyValues(first_, Workspace().Elements);
+}
+
+bool TIntersectionRun::PairFirst() {
     // Walking first backwards, each element learns how many partners it has in second, and the
     // first one met of each value is its last occurrence: the value's last entries in matches
     // come from there. The pairs are counted here, before any entry is made.
-    CopyValues(first, elements);
-    std::size_t pairs = 0;
+    TWorkspace& work = Workspace();
+    std::vector<std::uint32_t>& elements = work.Elements;
     std::size_t common = 0;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (elements.rend() - it > Lookahead) {
-            table.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
+            work.Table.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
         }
-        TValueTable::Entry& entry = table.Slot(static_cast<std::int32_t>(*it));
+        TValueTable::Entry& entry = work.Table.Slot(static_cast<std::int32_t>(*it));
         const std::uint32_t partners = entry.Count & ~TValueTable::Met;
         std::uint32_t fate = partners;
         if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
@@ -83,34 +111,36 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
             fate |= LastOfValue;
             ++common;
         }
-        pairs += partners;
+        pairs_ += partners;
         *it = fate;
-    }
-    if (pairs == 0) {
-        ClearList(matches);
-        return false;
     }
     work.Kept.clear();
     work.Kept.reserve(common);
-    // Both lists start from scratch; their old nodes are freed one for each new node made.
-    TDroppedNodes dropped(matches);
-    dropped.Add(result);
+    return pairs_ != 0;
+}
 
+void TIntersectionRun::DropOld() noexcept {
+    dropped_.Add(matches_);
+    dropped_.Add(result_);
+}
+
+void TIntersectionRun::BuildMatches() {
     // Within the ceiling, each element of first is paired with every equal element of second, so
     // it enters matches as often as its value occurs there. Above it, each such element enters
     // once: the pairs of one element are alike and stand together, and the values kept from
     // matches, with their order, are the same either way.
-    const bool everyPair = pairs <= ceiling;
-    auto fate = elements.cbegin();
-    for (const TNode* a = first.First; a != nullptr; a = a->Next, ++fate) {
+    TWorkspace& work = Workspace();
+    const bool everyPair = pairs_ <= ceiling_;
+    auto fate = work.Elements.cbegin();
+    for (const TNode* a = first_.First; a != nullptr; a = a->Next, ++fate) {
         const std::uint32_t partners = *fate & ~LastOfValue;
         if (partners == 0) {
             continue;
         }
         const std::uint32_t entries = everyPair ? partners : 1;
         for (std::uint32_t i = 0; i < entries; ++i) {
-            dropped.FreeOne();
-            AppendValue(matches, a->Value);
+            dropped_.FreeOne();
+            AppendValue(matches_, a->Value);
         }
         // The value is kept at its last entry in matches, which comes from its last occurrence
         // in first: result follows the order of those entries.
@@ -118,11 +148,13 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
             work.Kept.push_back(a->Value);
         }
     }
-    for (std::int32_t value : work.Kept) {
-        dropped.FreeOne();
-        AppendValue(result, value);
+}
+
+void TIntersectionRun::BuildResult() {
+    for (std::int32_t value : Workspace().Kept) {
+        dropped_.FreeOne();
+        AppendValue(result_, value);
     }
-    return true;
 }
 
 std::string ResultText(bool found, const TIntList& result) {

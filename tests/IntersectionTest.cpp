@@ -165,14 +165,10 @@ TEST_P(AcrossTheCeiling, AgreesWithReference) {
     TIntList first, second, matches, result, expectedMatches, expectedResult;
     int above = 0;
     for (int round = 0; round < 3000; ++round) {
-        Values_t a(static_cast<std::size_t>(length(random)));
-        Values_t b(static_cast<std::size_t>(length(random)));
-        for (std::int32_t& v : a) {
-            v = value(random);
-        }
-        for (std::int32_t& v : b) {
-            v = value(random);
-        }
+        const auto lengthOfA = static_cast<std::size_t>(length(random));
+        const auto lengthOfB = static_cast<std::size_t>(length(random));
+        const Values_t a = RandomValues(random, lengthOfA, value);
+        const Values_t b = RandomValues(random, lengthOfB, value);
         Fill(first, a);
         Fill(second, b);
         Fill(result, {round});

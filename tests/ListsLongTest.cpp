@@ -71,14 +71,10 @@ TEST(IntersectionLong, LongRandomListsAgreeWithReference) {
     std::uniform_int_distribution<int> length(0, 300);
     TIntList first, second, matches, result, expectedMatches, expectedResult;
     for (int round = 0; round < 3000; ++round) {
-        Values_t a(static_cast<std::size_t>(length(random)));
-        Values_t b(static_cast<std::size_t>(length(random)));
-        for (std::int32_t& v : a) {
-            v = value(random);
-        }
-        for (std::int32_t& v : b) {
-            v = value(random);
-        }
+        const auto lengthOfA = static_cast<std::size_t>(length(random));
+        const auto lengthOfB = static_cast<std::size_t>(length(random));
+        const Values_t a = RandomValues(random, lengthOfA, value);
+        const Values_t b = RandomValues(random, lengthOfB, value);
         Fill(first, a);
         Fill(second, b);
         Fill(result, {round});

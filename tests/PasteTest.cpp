@@ -27,22 +27,8 @@ private:
     QAction* PasteItem(QLineEdit* edit, QMenu*& menu) {
         const QPoint inWindow = edit->mapTo(form.get(), QPoint(5, 5));
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
-        menu = nullptr;
-        for (int i = 0; i < 100 && menu == nullptr; ++i) {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                QTest::qWait(10);
-            }
-        }
-        if (menu == nullptr) {
-            return nullptr;
-        }
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QString::fromUtf16(PasteAsListText)) {
-                return action;
-            }
-        }
-        return nullptr;
+        menu = OpenedMenu();
+        return menu != nullptr ? MenuItem(menu, QString::fromUtf16(PasteAsListText)) : nullptr;
     }
 
     // Pastes text as a list into edit, the way a user does, and waits until it is entered.
@@ -172,14 +158,9 @@ private slots:
         } else {
             QTest::keyClick(form->Edit2, Qt::Key_F10, Qt::ShiftModifier);
         }
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QString::fromUtf16(PasteAsListText)) {
-                item = action;
-            }
-        }
+        QMenu* menu = OpenedMenu();
+        QVERIFY(menu != nullptr);
+        QAction* item = MenuItem(menu, QString::fromUtf16(PasteAsListText));
         QVERIFY(item != nullptr && item->isEnabled());
         menu->setActiveAction(item);
         QTest::keyClick(menu, Qt::Key_Return);

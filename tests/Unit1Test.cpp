@@ -526,8 +526,8 @@ private slots:
         form->Edit1->setText("12");
         const QPoint inWindow = form->Edit1->mapTo(form.get(), QPoint(5, 5));
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QMenu* menu = OpenedMenu();
+        QVERIFY(menu != nullptr);
         QStringList shown;
         for (const QAction* action : menu->actions()) {
             shown.append(action->text().remove('&').section('\t', 0, 0));

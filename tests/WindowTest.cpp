@@ -424,8 +424,8 @@ private slots:
         QGuiApplication::clipboard()->clear();
         const QPoint inWindow = display->mapTo(form.get(), QPoint(2, display->height() / 2));
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
-        QMenu* menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QMenu* menu = OpenedMenu();
+        QVERIFY(menu != nullptr);
         QCOMPARE(menu->actions().size(), 1);
         QAction* copy = menu->actions().front();
         QCOMPARE(copy->text(), QString::fromUtf16(CopyItemText));

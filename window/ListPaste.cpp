@@ -57,12 +57,7 @@ QStringList PastedPieces(QStringView text) {
 }
 
 TListPaste::TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window)
-    : QObject(window), shown_(shown), edit_(edit), display_(shown.Display), text_(std::move(text)),
-      window_(window) {}
-
-TListPaste::~TListPaste() {
-    delete progress_;
-}
+    : QObject(window), shown_(shown), edit_(edit), text_(std::move(text)) {}
 
 void TListPaste::Start() {
     running_ = true;
@@ -71,10 +66,6 @@ void TListPaste::Start() {
 }
 
 void TListPaste::RunBatch() {
-    if (edit_ == nullptr || display_ == nullptr) {
-        Finish();
-        return;
-    }
     QElapsedTimer batch;
     batch.start();
     batch_.clear();
@@ -109,11 +100,7 @@ void TListPaste::RunBatch() {
         const QString piece = bad.toString();
         edit_->setText(PastedPieces(QStringView(text_).mid(badAt)).join(QLatin1Char(' ')));
         Finish();
-        Guard([&] {
-            const QByteArray typed = piece.toUtf8();
-            ConvertToInt32(
-                std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-        });
+        Guard([&] { ConvertToInt32(TUtf8(piece).View()); });
         return;
     }
     if (done || cancelled_) {
@@ -127,9 +114,9 @@ void TListPaste::RunBatch() {
         for (qsizetype at = position_; !NextPiece(text_, at).isEmpty();) {
             ++pieces;
         }
-        progress_ =
-            new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"), 0,
-                                static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)), window_);
+        progress_ = new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"),
+                                        0, static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)),
+                                        static_cast<QWidget*>(parent()));
         progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
         progress_->setAccessibleName(progress_->labelText());
         progress_->setWindowModality(Qt::WindowModal);

@@ -37,7 +37,6 @@ class TListPaste : public QObject {
     Q_OBJECT
 public:
     TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window);
-    ~TListPaste() override;
 
     // Enters the first batch; the rest follow from the event loop.
     void Start();
@@ -56,15 +55,13 @@ private:
     void Finish();
 
     TShownList shown_;
-    QPointer<QLineEdit> edit_;
-    QPointer<TDisplayLabel> display_; // gone with its window, it ends the paste
+    QLineEdit* edit_;
     std::vector<std::int32_t> batch_;
     QString text_;
-    QWidget* window_;
     qsizetype position_ = 0;
     int entered_ = 0;
     bool running_ = false;
     bool cancelled_ = false;
     QElapsedTimer elapsed_;
-    QPointer<QProgressDialog> progress_;
+    QPointer<QProgressDialog> progress_; // a child of the window, which may end first
 };

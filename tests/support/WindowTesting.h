@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QTest>
 
 // What the user does to put an element in a list: the text in the box, then Enter.
@@ -22,6 +23,26 @@ inline bool Activate(QWidget* window) {
         return QTest::qWaitForWindowExposed(window);
     }
     return QTest::qWaitForWindowActive(window);
+}
+
+// The popup menu that has just opened, waited for; null when none opened.
+inline QMenu* OpenedMenu() {
+    QMenu* menu = nullptr;
+    const bool opened = QTest::qWaitFor([&menu] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    });
+    return opened ? menu : nullptr;
+}
+
+// The item of menu with the given text, or null.
+inline QAction* MenuItem(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 inline QList<int> Elements(const TIntList& list) {
