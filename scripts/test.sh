@@ -10,11 +10,11 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs"
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAMREL_WERROR=ON -DTAMREL_SANITIZE=ON -DTAMREL_BUILD_BENCH=OFF
 cmake --build build-san -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-san --output-on-failure -j"$jobs"
+ctest --test-dir build-san --output-on-failure --timeout 600 -j"$jobs"
