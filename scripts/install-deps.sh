@@ -3,22 +3,49 @@
 # that are already there. Further package names given as arguments are installed too.
 set -euo pipefail
 
-packages=(
+run_packages=(
     g++ cmake make                # toolchain
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
     libqt6svg6                    # draws the program's SVG icon
     qt6-translations-l10n         # Qt's own texts (edit menus, standard buttons) in Russian
-    libgtest-dev libbenchmark-dev # list model tests and benchmarks
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
     qt6-wayland                   # runs natively in a Wayland session
+)
+test_packages=(
+    libgtest-dev libbenchmark-dev # list model tests and benchmarks
     weston                        # a headless Wayland compositor for the window tests
     xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
     dbus at-spi2-core             # a session with the accessibility bus for the screen-reader tests
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data
     dpkg-dev file lintian         # building and checking the Debian package
     valgrind clang-14 libclang-rt-14-dev # memcheck, sanitizers and libFuzzer
-    "$@"
 )
+# Qt for Windows, built from Debian's source with mingw-w64 (Debian's Qt supplies the host tools).
+windows_qt_packages=(
+    g++ cmake ninja-build qt6-base-dev dpkg-dev perl
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+)
+# The program for Windows, its tests under Wine, and its installer.
+windows_packages=(
+    "${windows_qt_packages[@]}" qt6-translations-l10n librsvg2-bin icoutils
+    wine wine64 xvfb xauth x11-utils xdotool imagemagick nsis zip
+)
+
+# Groups are named by options; any other argument is a package of its own. Without a group, what
+# building and testing on Linux needs.
+packages=()
+groups=0
+for argument in "$@"; do
+    case $argument in
+    --run) packages+=("${run_packages[@]}"); groups=1 ;;
+    --build-windows-qt) packages+=("${windows_qt_packages[@]}"); groups=1 ;;
+    --windows) packages+=("${windows_packages[@]}"); groups=1 ;;
+    *) packages+=("$argument") ;;
+    esac
+done
+if [ $groups -eq 0 ]; then
+    packages+=("${run_packages[@]}" "${test_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the smallest static Qt that Tamrel needs for 64-bit Windows, from Debian's own source of
+# the Qt the machine has (so that host tools and target libraries are the same version), with
+# mingw-w64, and prints the folder it is installed in. The build takes 30 to 50 minutes on two
+# cores; it is kept in a cache outside the source tree and reused while the Qt version, the
+# options below and this script stay the same.
+#
+#   TAMREL_CACHE  where the cache lives (default: ~/.cache/tamrel)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${TAMREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tamrel}
+
+bash "$root/scripts/install-deps.sh" --build-windows-qt >&2
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${version%%+*}
+key=$(cat "$0" "$root/cmake/mingw-w64.cmake" | sha256sum | cut -c1-12)
+prefix=$cache/qt-$upstream-mingw-static-$key
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$cache/work-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+log=$work/build.log
+echo "Building Qt $upstream for Windows into $prefix (log: $log); this takes a while." >&2
+
+# The source comes from the archives the machine installs from, read through an apt
+# configuration of this script's own, so that the machine's own is left as it is.
+apt=$work/apt
+mkdir -p "$apt/lists/partial" "$apt/parts" "$apt/cache/archives/partial"
+: >"$apt/sources.list"
+if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$apt/sources.list"
+fi
+for file in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$file" ] && sed 's/^Types:.*$/Types: deb-src/' "$file" >"$apt/parts/$(basename "$file")"
+done
+for file in /etc/apt/sources.list.d/*.list; do
+    [ -e "$file" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$file" >"$apt/parts/$(basename "$file")"
+done
+apt_options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1")
+apt-get "${apt_options[@]}" -q update >>"$log" 2>&1
+(cd "$work" && apt-get "${apt_options[@]}" -q source "qt6-base=$version" >>"$log" 2>&1)
+source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+
+# What the program uses: Core, Gui, Widgets and Test, the Windows platform plugin, and the
+# offscreen one for tests without a display. Everything else is left out; tablet events too,
+# since Debian's source lacks the Wintab headers. FEATURE_opengl alone would leave dynamic GL on.
+cmake -S "$source" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
+    -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF \
+    -DFEATURE_system_doubleconversion=OFF >>"$log" 2>&1 ||
+    { tail -n 40 "$log" >&2; exit 1; }
+started=$(date +%s)
+nice cmake --build "$work/build" -j"$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+cmake --install "$work/build" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+echo "Qt built in $(($(date +%s) - started)) s" >&2
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"
