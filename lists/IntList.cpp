@@ -1,5 +1,14 @@
 #include "IntList.h"
 
+#include "SystemMemory.h"
+
+namespace {
+
+// After freeing this many nodes (some 2 MB) the memory is handed back to the system at once.
+constexpr std::size_t ManyNodes = std::size_t{1} << 16;
+
+} // namespace
+
 TIntList::~TIntList() {
     ClearList(*this);
 }
@@ -34,6 +43,9 @@ TDroppedNodes::~TDroppedNodes() {
     while (first_ != nullptr) {
         FreeOne();
     }
+    if (freed_ >= ManyNodes) {
+        ReturnFreedMemory();
+    }
 }
 
 void TDroppedNodes::Add(TIntList& list) noexcept {
@@ -55,5 +67,6 @@ void TDroppedNodes::FreeOne() noexcept {
         TNode* next = first_->Next;
         delete first_;
         first_ = next;
+        ++freed_;
     }
 }

@@ -28,9 +28,9 @@ struct TIntList {
 void ClearList(TIntList& list) noexcept;
 
 // The nodes a list has dropped and not yet freed, freed one at a time on request or all at once
-// when it goes. A list rebuilt from scratch frees its old nodes as it appends the new ones: each
-// new node then gets the memory the allocator has just taken back, still in the cache, instead
-// of a freed block it must first fetch.
+// when it goes; when it has freed many, their memory goes back to the system. A list rebuilt from
+// scratch frees its old nodes as it appends the new ones: each new node then gets the memory the
+// allocator has just taken back, still in the cache, instead of a freed block it must first fetch.
 class TDroppedNodes {
 public:
     TDroppedNodes() noexcept = default;
@@ -48,6 +48,7 @@ public:
 private:
     TNode* first_ = nullptr;
     TNode* last_ = nullptr;
+    std::size_t freed_ = 0;
 };
 
 // Links a new node holding value after Last. Throws std::bad_alloc and leaves the list untouched

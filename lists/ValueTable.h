@@ -4,9 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
-#include <sys/mman.h>
+#include "SystemMemory.h"
 
 // An open-addressing table from 32-bit values to how often each occurs in the second list, with a
 // mark for the values already met in the first. Eight bytes a slot; sized for the number of
@@ -36,14 +35,7 @@ public:
         // A much smaller table than the one kept gives the memory back rather than holding it.
         if (capacity > allocated_ || capacity * 16 < allocated_) {
             Release();
-            // Mapped with its pages filled in at once: touched one by one, each fresh page of a
-            // new table would cost a fault of its own, which on the first run in a process is
-            // most of the table's work.
-            void* memory = mmap(nullptr, capacity * sizeof(Entry), PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-            if (memory == MAP_FAILED) {
-                throw std::bad_alloc();
-            }
+            void* memory = ZeroedPages(capacity * sizeof(Entry));
             slots_ = static_cast<Entry*>(memory);
             allocated_ = capacity;
         } else {
@@ -71,9 +63,7 @@ public:
 
     // Starts loading the slot of a value that will be looked up soon. A table larger than the
     // cache misses on nearly every look-up; fetched a few values ahead, the misses overlap.
-    void Prefetch(std::int32_t value) const noexcept {
-        __builtin_prefetch(&slots_[SlotOf(value)], 1);
-    }
+    void Prefetch(std::int32_t value) const noexcept { PrefetchForWrite(&slots_[SlotOf(value)]); }
 
     std::size_t Capacity() const noexcept { return mask_ + 1; }
 
@@ -93,7 +83,7 @@ private:
 
     void Release() noexcept {
         if (slots_ != nullptr) {
-            munmap(slots_, allocated_ * sizeof(Entry));
+            ReleasePages(slots_, allocated_ * sizeof(Entry));
             slots_ = nullptr;
             allocated_ = 0;
         }

@@ -1,0 +1,59 @@
+#include "SystemMemory.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#elif defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void* ZeroedPages(std::size_t bytes) {
+#if defined(__linux__)
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+#elif defined(_WIN32)
+    // Committed pages come zeroed.
+    void* pages = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (pages == nullptr) {
+        throw std::bad_alloc();
+    }
+#else
+    void* pages = std::calloc(bytes, 1);
+    if (pages == nullptr) {
+        throw std::bad_alloc();
+    }
+#endif
+    return pages;
+}
+
+void ReleasePages(void* pages, std::size_t bytes) noexcept {
+    if (pages == nullptr) {
+        return;
+    }
+#if defined(__linux__)
+    munmap(pages, bytes);
+#elif defined(_WIN32)
+    (void)bytes;
+    VirtualFree(pages, 0, MEM_RELEASE);
+#else
+    (void)bytes;
+    std::free(pages);
+#endif
+}
+
+void ReturnFreedMemory() noexcept {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
