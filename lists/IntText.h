@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -38,3 +39,5 @@ std::int32_t ConvertToInt32(std::string_view text);
 // Plain base-10 text: a minus sign for negative values, no leading zeros, no grouping.
 std::string DecimalText(std::int32_t value);
 void AppendDecimalText(std::string& out, std::int32_t value);
+// The number of characters of the decimal text.
+std::size_t DecimalLength(std::int32_t value) noexcept;

@@ -161,7 +161,15 @@ std::string ResultText(bool found, const TIntList& result) {
     if (!found) {
         return std::string(NoCommonText);
     }
-    std::string text(ResultPrefix);
+    // Sized first: the line of a long result is tens of megabytes, which growing by doubling
+    // would copy again and again.
+    std::size_t length = ResultPrefix.size();
+    for (std::int32_t value : Values(result)) {
+        length += DecimalLength(value);
+    }
+    std::string text;
+    text.reserve(length);
+    text.append(ResultPrefix);
     for (std::int32_t value : Values(result)) {
         AppendDecimalText(text, value);
     }

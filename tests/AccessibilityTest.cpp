@@ -1,6 +1,7 @@
 // What a screen reader is told while the window is used: the display lines' changes arrive as
 // text changes. Qt sends accessibility events only while its AT-SPI bridge is active, so this
 // runs on X11 inside a session with the accessibility bus (tests/desktop/a11y-session.sh).
+#include "Announcer.h"
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
@@ -17,9 +18,19 @@ namespace {
 
 QStringList sentEvents;
 
-// Keeps the text changes of the three display labels, in the order they were sent.
+// Keeps the text changes of the three display labels and the announcements, in the order they
+// were sent.
 void RecordEvent(QAccessibleEvent* event) {
     QObject* object = event->object();
+    if (object != nullptr && event->type() == QAccessible::ObjectShow &&
+        qobject_cast<TAnnouncer*>(object) != nullptr) {
+        QAccessibleInterface* shown = event->accessibleInterface();
+        sentEvents.append(
+            QString("announce %1 '%2'")
+                .arg(shown->role() == QAccessible::Notification ? "notification" : "other")
+                .arg(shown->text(QAccessible::Name)));
+        return;
+    }
     if (object == nullptr || !object->objectName().startsWith("Label")) {
         return;
     }
@@ -66,22 +77,32 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("events");
         const QString was = QStringLiteral("Список L: 2");
+        const QString announced = QStringLiteral("announce notification '%1'");
         QTest::newRow("enter in L1") << "enter1" << QStringList{"Label2 insert 2 '34'"};
         QTest::newRow("enter in L2") << "enter2" << QStringList{"Label4 insert 1 '1'"};
         QTest::newRow("intersect anew")
             << "enter2 intersect"
-            << QStringList{"Label4 insert 1 '1'", "Label5 update '" + was + "' -> '" +
-                                                      QStringLiteral("Список L: 12") + "'"};
-        QTest::newRow("same result again") << "intersect" << QStringList{};
+            << QStringList{"Label4 insert 1 '1'",
+                           "Label5 update '" + was + "' -> '" + QStringLiteral("Список L: 12") +
+                               "'",
+                           announced.arg(QStringLiteral("Список L: 12"))};
+        // The result is spoken on every press, the same one again too, whatever pressed it.
+        QTest::newRow("same result again") << "intersect" << QStringList{announced.arg(was)};
+        QTest::newRow("space") << "space" << QStringList{announced.arg(was)};
+        QTest::newRow("return") << "return" << QStringList{announced.arg(was)};
+        QTest::newRow("twice") << "space intersect"
+                               << QStringList{announced.arg(was), announced.arg(was)};
         QTest::newRow("nothing common")
             << "clear2 intersect"
             << QStringList{"Label4 update '2' -> ''", "Label5 update '" + was + "' -> ''",
-                           "Label5 update '' -> '" + QStringLiteral("Нет повторений!") + "'"};
+                           "Label5 update '' -> '" + QStringLiteral("Нет повторений!") + "'",
+                           announced.arg(QStringLiteral("Нет повторений!"))};
         QTest::newRow("clear L1") << "clear1"
                                   << QStringList{"Label2 update '12' -> ''",
                                                  "Label5 update '" + was + "' -> ''"};
         QTest::newRow("finish") << "finish" << QStringList{};
         QTest::newRow("typing error") << "error" << QStringList{};
+        QTest::newRow("focus moves") << "tab tab" << QStringList{};
     }
 
     void displayChangesAreSentAsTextChanges() {
@@ -102,6 +123,15 @@ private slots:
                 Enter(form->Edit2, "1");
             } else if (step == "intersect") {
                 QTest::mouseClick(form->Button4, Qt::LeftButton);
+            } else if (step == "space") {
+                form->Button4->setFocus();
+                QTest::keyClick(form->Button4, Qt::Key_Space);
+            } else if (step == "return") {
+                form->Button4->setFocus();
+                QTest::keyClick(form->Button4, Qt::Key_Return);
+            } else if (step == "tab") {
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(focused != nullptr ? focused : form->Button4, Qt::Key_Tab);
             } else if (step == "clear1") {
                 QTest::mouseClick(form->Button5, Qt::LeftButton);
             } else if (step == "clear2") {

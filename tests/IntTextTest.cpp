@@ -94,11 +94,13 @@ TEST_P(DecimalTextShows, PlainBaseTen) {
     std::string appended = "x";
     AppendDecimalText(appended, GetParam().value);
     EXPECT_EQ(appended, "x" + GetParam().text);
+    EXPECT_EQ(DecimalLength(GetParam().value), GetParam().text.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DecimalTextShows,
                          ::testing::Values(Shown{0, "0"}, Shown{7, "7"}, Shown{-7, "-7"},
-                                           Shown{1000000, "1000000"},
+                                           Shown{9, "9"}, Shown{10, "10"}, Shown{-10, "-10"},
+                                           Shown{999999, "999999"}, Shown{1000000, "1000000"},
                                            Shown{INT32_MAX, "2147483647"},
                                            Shown{INT32_MIN, "-2147483648"}));
 

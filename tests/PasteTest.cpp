@@ -8,7 +8,6 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
@@ -61,18 +60,20 @@ private slots:
         TListPaste::QuietMilliseconds = 500;
     }
 
+    // A paste enters all of its numbers or, at a piece that does not convert, none: the box then
+    // keeps what it held and the one error box names the piece and where it stands.
     void pieces_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("typedBefore");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QList<int>>("entered");
-        QTest::addColumn<QString>("boxAfter");
         QTest::addColumn<QString>("errorPiece");
+        QTest::addColumn<QString>("where");
 
         const auto row = [](const char* name, int which, const QString& before,
                             const QString& clipboard, const QList<int>& entered,
-                            const QString& after, const QString& error) {
-            QTest::newRow(name) << which << before << clipboard << entered << after << error;
+                            const QString& error, const QString& where) {
+            QTest::newRow(name) << which << before << clipboard << entered << error << where;
         };
         row("blanks", 1, "", "1 2 3", {1, 2, 3}, "", "");
         row("tabs", 1, "", "1\t2\t\t3", {1, 2, 3}, "", "");
@@ -86,15 +87,17 @@ private slots:
         row("hex and signed", 1, "", "$1F -7 +8 0x10 x2 X3 007", {31, -7, 8, 16, 2, 3, 7}, "", "");
         row("extremes", 1, "", "2147483647 -2147483648 $FFFFFFFF",
             {2147483647, -2147483647 - 1, -1}, "", "");
-        row("bad first", 1, "", "x, 1 2", {}, "x 1 2", "x");
-        row("bad in the middle", 1, "", "1, 2, y,\t4;5", {1, 2}, "y 4 5", "y");
-        row("bad last", 1, "", "1 2 z", {1, 2}, "z", "z");
-        row("bad last with separators", 1, "", "1 2 z;\n", {1, 2}, "z", "z");
-        row("out of range", 1, "", "1 2147483648 3", {1}, "2147483648 3", "2147483648");
-        row("sign alone", 2, "", "4 - 5", {4}, "- 5", "-");
         row("into Edit2", 2, "", "4 5", {4, 5}, "", "");
-        row("what was typed stays", 1, "77", "1 2", {1, 2}, "77", "");
-        row("bad piece replaces what was typed", 2, "77", "1 q", {1}, "q", "q");
+        row("what was typed stays", 1, "77", "1 2", {1, 2}, "", "");
+        row("bad first", 1, "", "x, 1 2", {}, "x", "Элемент 1 из 3");
+        row("bad in the middle", 1, "", "1, 2, y,\t4;5", {}, "y", "Элемент 3 из 5");
+        row("bad last", 1, "", "1 2 z", {}, "z", "Элемент 3 из 3");
+        row("bad last with separators", 1, "", "1 2 z;\n", {}, "z", "Элемент 3 из 3");
+        row("out of range", 1, "", "1 2147483648 3", {}, "2147483648", "Элемент 2 из 3");
+        row("sign alone", 2, "", "4 - 5", {}, "-", "Элемент 2 из 3");
+        row("non-ASCII piece", 2, "", QStringLiteral("4 пять 6"), {}, QStringLiteral("пять"),
+            "Элемент 2 из 3");
+        row("bad piece keeps what was typed", 2, "77", "1 q", {}, "q", "Элемент 2 из 2");
         row("empty clipboard", 1, "", "", {}, "", "");
         row("separators only", 2, "", " ,;\n\t", {}, "", "");
     }
@@ -104,39 +107,81 @@ private slots:
         QFETCH(QString, typedBefore);
         QFETCH(QString, clipboard);
         QFETCH(QList<int>, entered);
-        QFETCH(QString, boxAfter);
         QFETCH(QString, errorPiece);
-        QLineEdit* edit = which == 1 ? form->Edit1 : form->Edit2;
-        QLineEdit* other = which == 1 ? form->Edit2 : form->Edit1;
-        TIntList& list = which == 1 ? L1 : L2;
-        TIntList& otherList = which == 1 ? L2 : L1;
-        QLabel* display = which == 1 ? form->Label2 : form->Label4;
-        QLabel* otherDisplay = which == 1 ? form->Label4 : form->Label2;
-        Enter(edit, "9");
-        Enter(other, "8");
+        QFETCH(QString, where);
+        const TListSide side = Side(*form, which);
+        const TListSide other = Side(*form, 3 - which);
+        Enter(side.Edit, "9");
+        Enter(other.Edit, "8");
         form->Label5->SetCaption("result");
-        edit->setText(typedBefore);
+        side.Edit->setText(typedBefore);
 
         ErrorBoxWatcher boxes;
-        QVERIFY(Paste(edit, clipboard));
+        QVERIFY(Paste(side.Edit, clipboard));
 
         QList<int> expected{9};
         expected.append(entered);
-        QCOMPARE(Elements(list), expected);
-        QString shown;
-        for (int value : expected) {
-            shown += QString::number(value);
-        }
-        QCOMPARE(display->text(), shown);
-        QCOMPARE(edit->text(), boxAfter);
+        QCOMPARE(Elements(side.List), expected);
+        QCOMPARE(side.Display->text(), Concatenated(expected));
+        QCOMPARE(side.Edit->text(), typedBefore);
         QCOMPARE(boxes.Seen, errorPiece.isEmpty() ? 0 : 1);
         if (!errorPiece.isEmpty()) {
             QCOMPARE(boxes.Text, "'" + errorPiece + "' is not a valid integer value.");
-            QCOMPARE(boxes.ButtonCount, 1);
+            QCOMPARE(boxes.Details, where + ".");
+            QCOMPARE(boxes.AnswerCount, 1);
         }
-        QCOMPARE(Elements(otherList), QList<int>{8});
-        QCOMPARE(otherDisplay->text(), QString("8"));
+        QCOMPARE(Elements(other.List), QList<int>{8});
+        QCOMPARE(other.Display->text(), QString("8"));
         QCOMPARE(form->Label5->text(), QString("result"));
+    }
+
+    // A bad piece anywhere among 100,000 numbers, and a rest far past what an edit box holds:
+    // nothing is entered, and the details say where the piece stands, with the thousands apart.
+    void badPieceAmongMany_data() {
+        QTest::addColumn<int>("badAt");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("first") << 0 << QStringLiteral("Элемент 1 из 100 000.");
+        QTest::newRow("middle") << 50000 << QStringLiteral("Элемент 50 001 из 100 000.");
+        QTest::newRow("last") << 99999 << QStringLiteral("Элемент 100 000 из 100 000.");
+    }
+
+    void badPieceAmongMany() {
+        QFETCH(int, badAt);
+        QFETCH(QString, where);
+        const int count = 100000;
+        QString text;
+        for (int i = 0; i < count; ++i) {
+            text += (i == badAt ? QString("12ab") : QString::number(-i * 1000003)) + '\n';
+        }
+        QVERIFY(text.size() - text.indexOf("12ab") > 32767 || badAt == count - 1);
+        Enter(form->Edit1, "5");
+        form->Edit1->setText("typed");
+        ErrorBoxWatcher boxes;
+        QVERIFY(Paste(form->Edit1, text));
+        QCOMPARE(Elements(L1), QList<int>{5});
+        QCOMPARE(form->Label2->text(), QString("5"));
+        QCOMPARE(form->Edit1->text(), QString("typed"));
+        QCOMPARE(boxes.Seen, 1);
+        QCOMPARE(boxes.Text, QString("'12ab' is not a valid integer value."));
+        // The thousands stand apart by no-break spaces, which the box's details give back as
+        // plain ones.
+        QCOMPARE(boxes.Details, where);
+        // Afterwards the box and the list work as before.
+        Enter(form->Edit1, "6");
+        QCOMPARE(Elements(L1), (QList<int>{5, 6}));
+    }
+
+    // A bad piece too long for the box's line keeps the whole message in the details, after
+    // where the piece stands.
+    void longBadPieceKeepsTheWholeMessage() {
+        const QString bad = QString(3000, 'q');
+        ErrorBoxWatcher boxes;
+        QVERIFY(Paste(form->Edit2, "1 2 " + bad + " 4"));
+        QVERIFY(!L2.Started);
+        QCOMPARE(boxes.Seen, 1);
+        QVERIFY(boxes.Text.size() < bad.size());
+        QCOMPARE(boxes.Details,
+                 QStringLiteral("Элемент 3 из 4.\n'") + bad + "' is not a valid integer value.");
     }
 
     // The keyboard reaches the item through the context-menu key (which the platform delivers
@@ -183,8 +228,8 @@ private slots:
         QVERIFY(!L1.Started);
     }
 
-    // Closing the window in the middle of a paste ends the paste with it; what was entered stays
-    // a sound list, and a new window works as usual.
+    // Closing the window in the middle of a paste ends the paste with it and enters nothing; a
+    // new window works as usual.
     void closingTheWindowEndsThePaste() {
         TListPaste::BatchMilliseconds = 1;
         QString text;
@@ -196,12 +241,7 @@ private slots:
         QVERIFY(form->Pasting());
         form.reset();
         QTest::qWait(50);
-        const QList<int> entered = Elements(L1);
-        QVERIFY(!entered.isEmpty());
-        QVERIFY(entered.size() < 400000);
-        for (int i = 0; i < entered.size(); ++i) {
-            QCOMPARE(entered[i], i);
-        }
+        QVERIFY(!L1.Started);
         form = std::make_unique<TForm1>();
         form->show();
         Enter(form->Edit1, "5");
@@ -242,23 +282,19 @@ private slots:
             QVERIFY(picture.save(shots + "/paste-progress.png"));
         }
         // Input to the window is held back while the paste runs.
+        form->Edit1->setText("typed");
         QTest::mouseClick(form->Button5, Qt::LeftButton);
-        QVERIFY(L1.Started);
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        QCOMPARE(form->Edit1->text(), QString("typed"));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY(!form->Pasting());
 
-        const QList<int> entered = Elements(L1);
-        QVERIFY(!entered.isEmpty());
-        QVERIFY(entered.size() < count);
-        QString shown;
-        for (int i = 0; i < entered.size(); ++i) {
-            QCOMPARE(entered[i], i);
-            shown += QString::number(i);
-        }
-        QCOMPARE(form->Label2->text(), shown);
-        QCOMPARE(form->Edit1->text(), QString());
+        // A cancelled paste enters nothing and leaves the box as it was.
+        QVERIFY(!L1.Started);
+        QCOMPARE(form->Label2->text(), QString());
+        QCOMPARE(form->Edit1->text(), QString("typed"));
         Enter(form->Edit1, "-1");
-        QCOMPARE(Elements(L1).back(), -1);
+        QCOMPARE(Elements(L1), QList<int>{-1});
     }
 };
 

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(form->minimumHeight() <= ClientSizeFor(QMargins(0, 37, 0, 0)).height());
         for (QWidget* control : form->findChildren<QWidget*>()) {
             QRect place(control->mapTo(form.get(), QPoint(0, 0)), control->size());
-            if (qobject_cast<QLabel*>(control) != nullptr) {
+            if (qobject_cast<TDisplayLabel*>(control) != nullptr) {
                 place.setWidth(1); // a list runs past the window by design; its start stays
             }
             QVERIFY2(form->rect().contains(place), qPrintable(control->objectName()));
@@ -168,7 +168,7 @@ private slots:
             QCOMPARE(control->height(), qMax(13, control->sizeHint().height()));
         }
         QString shown;
-        if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (auto* label = qobject_cast<TDisplayLabel*>(control)) {
             shown = label->text();
         } else if (auto* button = qobject_cast<QPushButton*>(control)) {
             shown = button->text();
@@ -359,7 +359,7 @@ private slots:
             labels.append(relation.first->object()->objectName());
         }
         QCOMPARE(labels, labelledBy.isEmpty() ? QStringList() : QStringList{labelledBy});
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (auto* label = qobject_cast<TDisplayLabel*>(widget)) {
             QAccessibleTextInterface* text = accessible->textInterface();
             QVERIFY(text != nullptr);
             QCOMPARE(text->characterCount(), int(label->text().size()));
@@ -403,7 +403,7 @@ private slots:
         Enter(form->Edit1, "7");
         Enter(form->Edit2, "7");
         QTest::mouseClick(form->Button4, Qt::LeftButton);
-        auto* display = form->findChild<QLabel*>(label);
+        auto* display = form->findChild<TDisplayLabel*>(label);
         QVERIFY(display != nullptr);
         QVERIFY(!display->text().isEmpty());
         QVERIFY(Activate(form.get()));
@@ -426,7 +426,7 @@ private slots:
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, inWindow);
         QMenu* menu = OpenedMenu();
         QVERIFY(menu != nullptr);
-        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().size(), 2);
         QAction* copy = menu->actions().front();
         QCOMPARE(copy->text(), QString::fromUtf16(CopyItemText));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());

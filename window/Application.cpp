@@ -105,14 +105,18 @@ void TApplication::ShowErrorMessage(const QString& message, const QString& detai
     box.exec();
 }
 
-void TApplication::ShowConversionError(const QString& typed) {
+void TApplication::ShowConversionError(const QString& typed, const QString& where) {
     QWidget* window = activeWindow();
     const QScreen* screen = window != nullptr ? window->screen() : primaryScreen();
     // The screen's width less the icon, margins and frame beside the text, and no more than 600
     // pixels: an unbroken text still fits on a small screen, and a text of words takes a few lines.
     const qreal room = std::clamp(screen->availableGeometry().width() - 200.0, 100.0, 600.0);
     const TErrorBoxContent content = ConversionErrorContent(typed, QFontMetricsF(font()), room);
-    ShowErrorMessage(content.Text, content.Details);
+    QString details = content.Details;
+    if (!where.isEmpty()) {
+        details = details.isEmpty() ? where : ErrorBoxText(where) + QLatin1Char('\n') + details;
+    }
+    ShowErrorMessage(content.Text, details);
 }
 
 void TApplication::HandleException() noexcept {

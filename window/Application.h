@@ -23,8 +23,9 @@ public:
     // the rule of ErrorBoxText.
     void ShowErrorMessage(const QString& message, const QString& details = QString());
 
-    // The error box for a text that did not convert.
-    void ShowConversionError(const QString& typed);
+    // The error box for a text that did not convert; where, when given, says where the text
+    // stood and opens the details.
+    void ShowConversionError(const QString& typed, const QString& where = QString());
 
     // Reports the exception that is currently being handled; called from a catch block.
     void HandleException() noexcept;

@@ -1,6 +1,8 @@
 #include "DisplayLabel.h"
 
 #include "Application.h"
+#include "IntText.h"
+#include "Utf8.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,7 +18,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -24,16 +28,11 @@ namespace {
 // beyond it, character by character, which is exact for the digits and signs of long lists.
 constexpr qsizetype WholeMeasureLimit = 256;
 
-// A screen reader asks for a label's name again and again, and sends it across the session bus
-// each time; the whole of a long list stays available through the text interface.
-constexpr qsizetype NameLength = 4096;
-
 constexpr char16_t Ellipsis = u'…';
 
 // What a screen reader meets of a display label: static text whose name and text are the
 // caption, with the text interface that lets it read a long caption piece by piece and follow
-// its changes. QLabel's own interface would name an empty label after its group box, so that the
-// label, the box and the edit box inside it would all sound alike.
+// its changes.
 class TDisplayLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TDisplayLabelAccessible(QWidget* label)
@@ -46,9 +45,11 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    // A screen reader asks for the name again and again, and it crosses the session bus each
+    // time; the whole of a long list stays available through the text interface.
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name) {
-            return ShortenedInTheMiddle(Caption(), NameLength);
+            return ShortenedInTheMiddle(Caption(), AccessibleChangeLimit);
         }
         return QAccessibleWidget::text(type);
     }
@@ -65,12 +66,14 @@ public:
     void setCursorPosition(int) override {}
 
     QString text(int startOffset, int endOffset) const override {
-        const QString caption = Caption();
+        const QString& caption = Caption();
         const qsizetype start = std::clamp<qsizetype>(startOffset, 0, caption.size());
         const qsizetype end = std::clamp<qsizetype>(endOffset, start, caption.size());
         return caption.mid(start, end - start);
     }
-    int characterCount() const override { return static_cast<int>(Caption().size()); }
+    int characterCount() const override {
+        return static_cast<int>(std::min<qsizetype>(Caption().size(), INT_MAX));
+    }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -81,7 +84,7 @@ public:
     }
 
 private:
-    QString Caption() const { return static_cast<const QLabel*>(widget())->text(); }
+    const QString& Caption() const { return static_cast<const TDisplayLabel*>(widget())->text(); }
 };
 
 QAccessibleInterface* DisplayLabelInterface(const QString& className, QObject* object) {
@@ -94,21 +97,24 @@ QAccessibleInterface* DisplayLabelInterface(const QString& className, QObject* o
 
 } // namespace
 
-QString ShortenedInTheMiddle(const QString& text, qsizetype limit) {
+QString ShortenedInTheMiddle(QStringView text, qsizetype limit) {
     if (text.size() <= limit) {
-        return text;
+        return text.toString();
     }
     const qsizetype head = (limit - 1) / 2;
     const qsizetype tail = limit - 1 - head;
-    return text.left(head) + QChar(Ellipsis) + text.right(tail);
+    QString shortened;
+    shortened.reserve(limit);
+    shortened.append(text.left(head)).append(QChar(Ellipsis)).append(text.right(tail));
+    return shortened;
 }
 
-QString WrappedForTip(const QString& text, qsizetype lineLength, qsizetype maxLines) {
+QString WrappedForTip(QStringView text, qsizetype lineLength, qsizetype maxLines) {
     const qsizetype lines = (text.size() + lineLength - 1) / lineLength;
     QStringList wrapped;
     if (lines <= maxLines) {
         for (qsizetype at = 0; at < text.size(); at += lineLength) {
-            wrapped.append(text.mid(at, lineLength));
+            wrapped.append(text.mid(at, lineLength).toString());
         }
         return wrapped.join(QLatin1Char('\n'));
     }
@@ -116,21 +122,30 @@ QString WrappedForTip(const QString& text, qsizetype lineLength, qsizetype maxLi
     const qsizetype headLines = (maxLines - 1) / 2;
     const qsizetype tailLines = maxLines - 1 - headLines;
     for (qsizetype line = 0; line < headLines; ++line) {
-        wrapped.append(text.mid(line * lineLength, lineLength));
+        wrapped.append(text.mid(line * lineLength, lineLength).toString());
     }
     wrapped.append(QString(QChar(Ellipsis)));
     for (qsizetype line = tailLines; line > 0; --line) {
-        wrapped.append(text.mid(text.size() - line * lineLength, lineLength));
+        wrapped.append(text.mid(text.size() - line * lineLength, lineLength).toString());
     }
     return wrapped.join(QLatin1Char('\n'));
 }
 
-void TDisplayLabel::InstallAccessibility() {
-    QAccessible::installFactory(DisplayLabelInterface);
+QString ListLines(const TIntList& list) {
+    std::string lines;
+    for (std::int32_t value : Values(list)) {
+        AppendDecimalText(lines, value);
+        lines.push_back('\n');
+    }
+    return FromUtf8(lines);
 }
 
-TDisplayLabel::TDisplayLabel(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+TDisplayLabel::TDisplayLabel(QWidget* parent) : QFrame(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(DisplayLabelInterface);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     MeasureCharacters();
 }
 
@@ -147,10 +162,10 @@ void TDisplayLabel::MeasureCharacters() {
     narrowestAdvance_ = std::max(static_cast<int>(narrowest), 1);
 }
 
-qreal TDisplayLabel::WidthOf(const QString& text) const {
+qreal TDisplayLabel::WidthOf(QStringView text) const {
     const QFontMetricsF metrics(font());
     if (text.size() <= WholeMeasureLimit) {
-        return metrics.horizontalAdvance(text);
+        return metrics.horizontalAdvance(text.toString());
     }
     qreal width = 0;
     for (QChar c : text) {
@@ -159,47 +174,52 @@ qreal TDisplayLabel::WidthOf(const QString& text) const {
     return width;
 }
 
-void TDisplayLabel::Show(const QString& text, qreal width) {
-    QLabel::setText(text);
-    measured_ = QLabel::text();
-    textWidth_ = width;
+void TDisplayLabel::Resize() {
+    updateGeometry();
     adjustSize();
+    update();
 }
 
-void TDisplayLabel::Remeasure() const {
-    const QString shown = text();
-    if (shown.constData() != measured_.constData() || shown.size() != measured_.size()) {
-        measured_ = shown;
-        textWidth_ = WidthOf(shown);
+void TDisplayLabel::SetCaption(QString text) {
+    if (text == caption_) {
+        return;
     }
-}
-
-void TDisplayLabel::SetCaption(const QString& text) {
-    const QString before = this->text();
-    Show(text, WidthOf(text));
-    if (before != text) {
-        QAccessibleTextUpdateEvent changed(this, 0, before, text);
+    textWidth_ = WidthOf(text);
+    if (caption_.size() <= AccessibleChangeLimit && text.size() <= AccessibleChangeLimit) {
+        QAccessibleTextUpdateEvent changed(this, 0, caption_, text);
+        caption_ = std::move(text);
+        QAccessible::updateAccessibility(&changed);
+    } else {
+        // Sent whole, the old and the new caption would each cross the bus in one message.
+        caption_ = std::move(text);
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
+    Resize();
 }
 
-void TDisplayLabel::AppendCaption(const QString& more) {
-    // Buffers in powers of two: the allocator then sees the same few sizes again and again and
-    // reuses freed blocks, instead of mapping fresh pages for every slightly longer caption.
-    const QString current = text();
-    QString whole;
-    whole.reserve(static_cast<qsizetype>(qNextPowerOfTwo(quint64(current.size() + more.size()))));
-    whole.append(current).append(more);
-    Remeasure();
-    Show(whole, whole.size() <= WholeMeasureLimit ? WidthOf(whole) : textWidth_ + WidthOf(more));
-    if (!more.isEmpty()) {
-        QAccessibleTextInsertEvent inserted(this, static_cast<int>(current.size()), more);
-        QAccessible::updateAccessibility(&inserted);
+void TDisplayLabel::AppendCaption(QStringView more) {
+    if (more.isEmpty()) {
+        return;
     }
+    const qsizetype at = caption_.size();
+    // Appended in place: the caption grows geometrically and is not shared, so an entry costs
+    // the same however long the list already is.
+    caption_.append(more);
+    textWidth_ =
+        caption_.size() <= WholeMeasureLimit ? WidthOf(caption_) : textWidth_ + WidthOf(more);
+    if (more.size() <= AccessibleChangeLimit) {
+        QAccessibleTextInsertEvent inserted(
+            this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)), more.toString());
+        QAccessible::updateAccessibility(&inserted);
+    } else {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    Resize();
 }
 
 QSize TDisplayLabel::sizeHint() const {
-    Remeasure();
     const QMargins margins = contentsMargins();
     const qreal width = std::ceil(textWidth_) + margins.left() + margins.right();
     return {static_cast<int>(std::min<qreal>(width, QWIDGETSIZE_MAX)),
@@ -213,24 +233,39 @@ QSize TDisplayLabel::minimumSizeHint() const {
 bool TDisplayLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (text().isEmpty()) {
+        if (caption_.isEmpty()) {
             QToolTip::hideText();
         } else {
-            QToolTip::showText(help->globalPos(), WrappedForTip(text()), this);
+            QToolTip::showText(help->globalPos(), WrappedForTip(caption_), this);
         }
         return true;
     }
-    return QLabel::event(event);
+    return QFrame::event(event);
+}
+
+QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QString::fromUtf16(CopyItemText));
+    copy->setEnabled(!caption_.isEmpty());
+    connect(copy, &QAction::triggered, this,
+            [this] { Guard([this] { QGuiApplication::clipboard()->setText(caption_); }); });
+    QAction* copyList = menu->addAction(QString::fromUtf16(CopyAsListItemText));
+    const TIntList* list = listSource_ ? listSource_() : nullptr;
+    copyList->setEnabled(list != nullptr && list->Started);
+    connect(copyList, &QAction::triggered, this, [this] {
+        Guard([this] {
+            // Read again when chosen: the menu may have stayed open while the list changed.
+            if (const TIntList* shown = listSource_ ? listSource_() : nullptr) {
+                QGuiApplication::clipboard()->setText(ListLines(*shown));
+            }
+        });
+    });
+    return menu;
 }
 
 void TDisplayLabel::contextMenuEvent(QContextMenuEvent* event) {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy = menu->addAction(QString::fromUtf16(CopyItemText));
-    copy->setEnabled(!text().isEmpty());
-    connect(copy, &QAction::triggered, this,
-            [this] { Guard([this] { QGuiApplication::clipboard()->setText(text()); }); });
-    menu->popup(event->globalPos());
+    CreateMenu(this)->popup(event->globalPos());
 }
 
 void TDisplayLabel::paintEvent(QPaintEvent* event) {
@@ -238,18 +273,18 @@ void TDisplayLabel::paintEvent(QPaintEvent* event) {
     // Every character is at least as wide as the narrowest, so this many cover the part of the
     // label that is being painted; the rest would be clipped anyway.
     const qsizetype visible = (event->rect().right() - area.left()) / narrowestAdvance_ + 2;
-    const QString shown = text().left(std::max<qsizetype>(visible, 0));
+    const QString shown = caption_.left(std::max<qsizetype>(visible, 0));
     QPainter painter(this);
-    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown,
-                          foregroundRole());
+    // Drawn as a plain label draws its text: at the left, centred in its height.
+    style()->drawItemText(&painter, area, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                          shown, foregroundRole());
 }
 
 void TDisplayLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
+    QFrame::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         MeasureCharacters();
-        measured_ = text();
-        textWidth_ = WidthOf(measured_);
-        adjustSize();
+        textWidth_ = WidthOf(caption_);
+        Resize();
     }
 }

@@ -1,36 +1,50 @@
 #pragma once
 
-#include <QLabel>
+#include "IntList.h"
+
+#include <QFrame>
+#include <QString>
+#include <QStringView>
 
 #include <array>
+#include <functional>
+
+class QMenu;
 
 // A one-line label that sizes itself to its text and is cheap however long the text grows: a
-// list of 100,000 elements makes a caption of some 600,000 characters, and a plain QLabel lays
-// out all of it for every size query and every repaint. This one keeps its width up to date as
-// text is appended and paints only the part that can be seen.
+// list of ten million elements makes a caption of some eighty million characters. The caption is
+// kept in storage of the label's own that grows in place, so that appending costs the same at
+// any length; the width grows by the width of what was appended, and painting draws only the
+// part that can be seen.
 //
 // Its parent clips what runs past the window, so the whole text stays within reach another way:
-// a tooltip shows it wrapped, the context menu copies it, and screen readers get it through the
-// label's text interface, with every change sent as a text change.
-class TDisplayLabel : public QLabel {
+// a tooltip shows it wrapped, the context menu copies it (and the values of the list it shows,
+// one per line), and screen readers get it through the label's text interface.
+class TDisplayLabel : public QFrame {
     Q_OBJECT
 public:
     explicit TDisplayLabel(QWidget* parent = nullptr);
 
-    // Replaces the text and takes the size of it.
-    void SetCaption(const QString& text);
-    // Adds to the end of the text and grows by the width of what was added.
-    void AppendCaption(const QString& more);
+    // The caption: every view of the text (painting, size, tooltip, copy, what a screen reader
+    // reads) is served from here.
+    const QString& text() const { return caption_; }
 
-    // The text goes through SetCaption and AppendCaption, which keep the width up to date.
-    void setText(const QString&) = delete;
+    // Replaces the text and takes the size of it.
+    void SetCaption(QString text);
+    // Adds to the end of the text and grows by the width of what was added.
+    void AppendCaption(QStringView more);
+
+    // The list whose values the line shows, for copying them one per line; the source gives null
+    // while the line shows no list.
+    using TListSource = std::function<const TIntList*()>;
+    void SetListSource(TListSource source) { listSource_ = std::move(source); }
+
+    // The label's menu, «Копировать» and «Копировать как список», deleted when it closes; opened
+    // by a right click on the label, and by the keyboard from the controls next to it.
+    QMenu* CreateMenu(QWidget* parent);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-    // Makes screen readers meet these labels through TDisplayLabel's own interface; called once
-    // before the first label is shown.
-    static void InstallAccessibility();
 
 protected:
     bool event(QEvent* event) override;
@@ -39,27 +53,33 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    qreal WidthOf(const QString& text) const;
-    void Show(const QString& text, qreal width);
+    qreal WidthOf(QStringView text) const;
     void MeasureCharacters();
+    void Resize();
 
-    // Measures the text again should it have been changed behind this class's back, through
-    // QLabel's own setText: the width then always belongs to the text shown.
-    void Remeasure() const;
-
-    mutable QString measured_; // the text textWidth_ belongs to, sharing its data
-    mutable qreal textWidth_ = 0;
+    QString caption_;
+    qreal textWidth_ = 0;
     std::array<qreal, 128> asciiAdvance_{};
     int narrowestAdvance_ = 1;
+    TListSource listSource_;
 };
 
-// The item of a label's context menu that copies its text ("Copy").
-inline constexpr char16_t CopyItemText[] = u"Копировать";
+// The items of a label's menu: the text as shown ("Copy"), and the list's values one per line
+// ("Copy as a list"). The ampersand marks the access letter.
+inline constexpr char16_t CopyItemText[] = u"&Копировать";
+inline constexpr char16_t CopyAsListItemText[] = u"Копировать как &список";
+
+// The values of a list, one per line, as «Копировать как список» puts them on the clipboard.
+QString ListLines(const TIntList& list);
+
+// Up to this many characters a changed caption is sent to screen readers whole; a longer one is
+// announced as a change of name, which they then read as far as they need.
+inline constexpr qsizetype AccessibleChangeLimit = 4096;
 
 // A text cut into lines of at most lineLength characters for a tooltip. A text of more than
 // maxLines lines keeps its first and its last lines, with a line holding only an ellipsis between.
-QString WrappedForTip(const QString& text, qsizetype lineLength = 80, qsizetype maxLines = 24);
+QString WrappedForTip(QStringView text, qsizetype lineLength = 80, qsizetype maxLines = 24);
 
 // The text itself when it has at most limit characters; otherwise its start and its end, with an
 // ellipsis between, limit characters in all.
-QString ShortenedInTheMiddle(const QString& text, qsizetype limit);
+QString ShortenedInTheMiddle(QStringView text, qsizetype limit);

@@ -1,16 +1,17 @@
 #include "ListPaste.h"
 
 #include "Application.h"
-#include "DisplayLabel.h"
 #include "IntText.h"
 #include "Utf8.h"
 
-#include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <string>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +32,24 @@ bool IsSeparator(QChar c) {
     default:
         return false;
     }
+}
+
+// Converts a piece as Enter converts a typed text. Pieces of a few ASCII characters, which nearly
+// all are, are handed over from the stack: a paste of millions of numbers would otherwise make
+// millions of small allocations.
+std::optional<std::int32_t> ParsePiece(QStringView piece) {
+    std::array<char, 32> ascii;
+    if (piece.size() <= static_cast<qsizetype>(ascii.size())) {
+        std::size_t length = 0;
+        for (QChar c : piece) {
+            if (c.unicode() >= 128) {
+                return ParseInt32(TUtf8(piece).View());
+            }
+            ascii[length++] = static_cast<char>(c.unicode());
+        }
+        return ParseInt32(std::string_view(ascii.data(), length));
+    }
+    return ParseInt32(TUtf8(piece).View());
 }
 
 } // namespace
@@ -56,8 +75,14 @@ QStringList PastedPieces(QStringView text) {
     return pieces;
 }
 
-TListPaste::TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window)
-    : QObject(window), shown_(shown), edit_(edit), text_(std::move(text)) {}
+QString PiecePosition(qsizetype number, qsizetype count) {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return QStringLiteral("Элемент %1 из %2")
+        .arg(russian.toString(qlonglong(number)), russian.toString(qlonglong(count)));
+}
+
+TListPaste::TListPaste(const TShownList& shown, QString text, QWidget* window)
+    : QObject(window), shown_(shown), text_(std::move(text)) {}
 
 void TListPaste::Start() {
     running_ = true;
@@ -65,55 +90,49 @@ void TListPaste::Start() {
     RunBatch();
 }
 
+qsizetype TListPaste::PiecesFrom(qsizetype position) const {
+    qsizetype pieces = 0;
+    while (!NextPiece(text_, position).isEmpty()) {
+        ++pieces;
+    }
+    return pieces;
+}
+
 void TListPaste::RunBatch() {
     QElapsedTimer batch;
     batch.start();
-    batch_.clear();
-    QStringView bad;
-    qsizetype badAt = 0;
-    bool done = false;
-    // Each piece is converted as Enter would do it; the batch's values then go to the list and
-    // their digits to the display at once, since adding to a long caption copies all of it.
     while (!cancelled_) {
-        const qsizetype before = position_;
         const QStringView piece = NextPiece(text_, position_);
         if (piece.isEmpty()) {
-            done = true;
-            break;
+            // Every piece has converted: the list and its display take them all at once.
+            Finish();
+            Guard([this] { shown_.Append(values_); });
+            return;
         }
-        const auto value = ParseInt32(TUtf8(piece).View());
+        const std::optional<std::int32_t> value = ParsePiece(piece);
         if (!value) {
-            bad = piece;
-            badAt = before;
-            break;
+            const qsizetype number = static_cast<qsizetype>(values_.size()) + 1;
+            const QString where = PiecePosition(number, number + PiecesFrom(position_));
+            const QString typed = piece.toString();
+            Finish();
+            if (Application != nullptr) {
+                Application->ShowConversionError(typed, where);
+            }
+            return;
         }
-        batch_.push_back(*value);
-        ++entered_;
-        if ((entered_ & 63) == 0 && batch.elapsed() >= BatchMilliseconds) {
+        values_.push_back(*value);
+        if ((values_.size() & 63) == 0 && batch.elapsed() >= BatchMilliseconds) {
             break;
         }
     }
-    shown_.Append(batch_);
-
-    if (!bad.isNull()) {
-        // The box shows what was not entered: the bad piece and the rest, one blank apart.
-        const QString piece = bad.toString();
-        edit_->setText(PastedPieces(QStringView(text_).mid(badAt)).join(QLatin1Char(' ')));
-        Finish();
-        Guard([&] { ConvertToInt32(TUtf8(piece).View()); });
-        return;
-    }
-    if (done || cancelled_) {
+    if (cancelled_) {
         Finish();
         return;
     }
 
     if (progress_ == nullptr && elapsed_.elapsed() >= QuietMilliseconds) {
         // The pieces are counted once, by a scan that is quick beside converting them.
-        qsizetype pieces = entered_;
-        for (qsizetype at = position_; !NextPiece(text_, at).isEmpty();) {
-            ++pieces;
-        }
+        const qsizetype pieces = static_cast<qsizetype>(values_.size()) + PiecesFrom(position_);
         progress_ = new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"),
                                         0, static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)),
                                         static_cast<QWidget*>(parent()));
@@ -126,7 +145,8 @@ void TListPaste::RunBatch() {
         connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
     }
     if (progress_ != nullptr) {
-        progress_->setValue(std::min(entered_, progress_->maximum()));
+        progress_->setValue(static_cast<int>(
+            std::min<qsizetype>(static_cast<qsizetype>(values_.size()), progress_->maximum())));
     }
     QTimer::singleShot(0, this, [this] { RunBatch(); });
 }

@@ -14,8 +14,9 @@
 
 class QLineEdit;
 
-// The item of an edit box's context menu that enters the clipboard's numbers as a list.
-inline constexpr char16_t PasteAsListText[] = u"Вставить как список";
+// The item of an edit box's context menu that enters the clipboard's numbers as a list; the
+// ampersand marks its access letter, one that Qt's own items of the menu leave free.
+inline constexpr char16_t PasteAsListText[] = u"Вставить как сп&исок";
 
 // The pieces a pasted text is entered as: it is split at blanks, tabs, line breaks, commas and
 // semicolons, and empty pieces are skipped.
@@ -25,20 +26,25 @@ QStringList PastedPieces(QStringView text);
 // piece is left.
 QStringView NextPiece(QStringView text, qsizetype& position);
 
-// Enters pieces into a list one after another, exactly as if each had been typed into the edit
-// box and Enter pressed, but updating the list's display once per batch rather than once per
-// piece. Batches run from the event loop, so that the window repaints throughout; a paste that
-// takes more than about half a second shows its progress and can be cancelled. At the first
-// piece that does not convert it stops: the pieces before it stay entered, the usual error box
-// names that piece, and the box holds the rest of the pieces, joined by single blanks.
+// Where a piece stands among all of a paste's pieces, for the error box's details ("Element
+// 1 000 003 of 1 000 005").
+QString PiecePosition(qsizetype number, qsizetype count);
+
+// Enters the pieces of a text into a list as if each had been typed into the edit box and Enter
+// pressed, all of them or none. Every piece is read and converted first, in batches from the event
+// loop, so that the window repaints throughout; a paste that takes more than about half a second
+// shows its progress and can be cancelled, which enters nothing. Only when every piece has
+// converted are the values appended and the display updated, once. At a piece that does not
+// convert nothing is entered, the box keeps what it held, and the usual error box names that piece
+// and says where it stands.
 //
 // It belongs to the window it pastes into and ends with it.
 class TListPaste : public QObject {
     Q_OBJECT
 public:
-    TListPaste(const TShownList& shown, QLineEdit* edit, QString text, QWidget* window);
+    TListPaste(const TShownList& shown, QString text, QWidget* window);
 
-    // Enters the first batch; the rest follow from the event loop.
+    // Converts the first batch; the rest follow from the event loop.
     void Start();
     bool Running() const { return running_; }
 
@@ -53,13 +59,12 @@ signals:
 private:
     void RunBatch();
     void Finish();
+    qsizetype PiecesFrom(qsizetype position) const;
 
     TShownList shown_;
-    QLineEdit* edit_;
-    std::vector<std::int32_t> batch_;
+    std::vector<std::int32_t> values_;
     QString text_;
     qsizetype position_ = 0;
-    int entered_ = 0;
     bool running_ = false;
     bool cancelled_ = false;
     QElapsedTimer elapsed_;

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Announcer.h"
 #include "Application.h"
 #include "IntText.h"
 #include "Intersection.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -107,11 +109,38 @@ QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
 
 void InstallAccessibility() {
     static const bool installed = [] {
-        TDisplayLabel::InstallAccessibility();
         QAccessible::installFactory(FormInterface);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+// Lists of this many characters' worth of digits and more make a clear or an intersection last
+// long enough to be seen: the busy cursor then says that the window is working.
+constexpr qsizetype LongCaption = qsizetype{1} << 20;
+
+// The busy cursor for as long as it lives, when the work is long.
+class TBusyCursor {
+public:
+    explicit TBusyCursor(bool longWork) : shown_(longWork) {
+        if (shown_) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+    ~TBusyCursor() {
+        if (shown_) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+
+private:
+    bool shown_;
+};
+
+bool IsMenuShortcut(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
 }
 
 constexpr QPoint DesignedPlace{192, 114};
@@ -180,6 +209,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label2->setAccessibleDescription(QStringLiteral("Элементы L1"));
     Label4->setAccessibleDescription(QStringLiteral("Элементы L2"));
     Label5->setAccessibleDescription(QStringLiteral("Пересечение L1 и L2"));
+    Label2->SetListSource([] { return &L1; });
+    Label4->SetListSource([] { return &L2; });
+    // The result line shows the list L only after an intersection that found common values.
+    Label5->SetListSource([this]() -> const TIntList* {
+        return resultShown_ && !Label5->text().isEmpty() ? &L : nullptr;
+    });
+    announcer_ = new TAnnouncer(this);
 
     // However small the window is made, every control stays whole: the frames and the result
     // line, with the margin the frames keep from the window's edges.
@@ -263,19 +299,34 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return IsInputToThisWindow(watched, event);
     }
     // Shift+F10 opens the context menu as the menu key does; Qt leaves it to the application.
-    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-            auto* edit = static_cast<QLineEdit*>(watched);
-            const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            ShowEditMenu(edit, edit->mapToGlobal(cursor.bottomLeft()));
-            return true;
-        }
+    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2) &&
+        IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        ShowEditMenu(edit, edit->mapToGlobal(cursor.bottomLeft()));
+        return true;
     }
     if (event->type() == QEvent::ContextMenu && (watched == Edit1 || watched == Edit2)) {
         ShowEditMenu(static_cast<QLineEdit*>(watched),
                      static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
+    }
+    // The lines never take the focus, so the keyboard reaches their menus from the buttons next
+    // to them: the menu key or Shift+F10 on a button opens the menu of its own list's line.
+    if (auto* button = qobject_cast<QPushButton*>(watched);
+        button != nullptr && button->window() == this) {
+        const bool menuKey =
+            event->type() == QEvent::ContextMenu ||
+            (event->type() == QEvent::KeyPress && IsMenuShortcut(*static_cast<QKeyEvent*>(event)));
+        if (menuKey) {
+            QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+            if (event->type() == QEvent::ContextMenu &&
+                static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+                at = static_cast<QContextMenuEvent*>(event)->globalPos();
+            }
+            ShowLineMenu(LineOf(button), at);
+            return true;
+        }
     }
     // Return presses the focused button, as on every desktop. The buttons are not auto-default,
     // which would do it too but would also narrow their captions' room for a default frame.
@@ -334,7 +385,9 @@ void TForm1::ShowEditMenu(QLineEdit* edit, const QPoint& globalPos) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
     QAction* paste = menu->addAction(QString::fromUtf16(PasteAsListText));
-    paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    // Told by the clipboard's formats: its text may be megabytes, read only when pasted.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    paste->setEnabled(clipboard != nullptr && clipboard->hasText());
     connect(paste, &QAction::triggered, this, [this, edit] {
         Guard([&] {
             if (edit == Edit1) {
@@ -347,7 +400,24 @@ void TForm1::ShowEditMenu(QLineEdit* edit, const QPoint& globalPos) {
     menu->popup(globalPos);
 }
 
-void TForm1::PasteAsList(const TShownList& shown, QLineEdit* edit) {
+TDisplayLabel* TForm1::LineOf(const QPushButton* button) const {
+    if (button == Button1 || button == Button5) {
+        return Label2;
+    }
+    if (button == Button2 || button == Button6) {
+        return Label4;
+    }
+    return Label5;
+}
+
+void TForm1::ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos) {
+    QMenu* menu = line->CreateMenu(this);
+    // Said by a screen reader as the menu opens: which line it copies.
+    menu->setAccessibleName(line->accessibleDescription());
+    menu->popup(globalPos);
+}
+
+void TForm1::PasteAsList(const TShownList& shown) {
     if (Pasting()) {
         return;
     }
@@ -356,7 +426,7 @@ void TForm1::PasteAsList(const TShownList& shown, QLineEdit* edit) {
     if (NextPiece(text, position).isEmpty()) {
         return; // nothing but separators: nothing to enter, nothing to complain about
     }
-    paste_ = new TListPaste(shown, edit, std::move(text), this);
+    paste_ = new TListPaste(shown, std::move(text), this);
     connect(paste_, &TListPaste::Finished, this, [this] {
         qApp->removeEventFilter(this);
         paste_->deleteLater();
@@ -371,11 +441,11 @@ bool TForm1::Pasting() const {
 }
 
 void TForm1::Edit1PasteAsList() {
-    PasteAsList(Shown1(), Edit1);
+    PasteAsList(Shown1());
 }
 
 void TForm1::Edit2PasteAsList() {
-    PasteAsList(Shown2(), Edit2);
+    PasteAsList(Shown2());
 }
 
 void TForm1::Button1Click() {
@@ -391,16 +461,22 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
+    const TBusyCursor busy(Label2->text().size() + Label4->text().size() > LongCaption);
     const bool found = BuildIntersection(L1, L2, Matches, L);
+    resultShown_ = found;
     Label5->SetCaption(FromUtf8(ResultText(found, L)));
+    // The line changes where the focus is not; a screen reader is told the result outright.
+    announcer_->Announce(Label5->text());
 }
 
 void TForm1::Button5Click() {
+    const TBusyCursor busy(Label2->text().size() > LongCaption);
     Shown1().Clear();
     Label5->SetCaption(QString());
 }
 
 void TForm1::Button6Click() {
+    const TBusyCursor busy(Label4->text().size() > LongCaption);
     Shown2().Clear();
     Label5->SetCaption(QString());
 }

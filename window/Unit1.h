@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class TAnnouncer;
 class TListPaste;
 class QLineEdit;
 class QPushButton;
@@ -72,8 +73,12 @@ private:
     TShownList Shown1() const;
     TShownList Shown2() const;
     void EnterElement(const TShownList& shown, QLineEdit* edit);
-    void PasteAsList(const TShownList& shown, QLineEdit* edit);
+    void PasteAsList(const TShownList& shown);
     void ShowEditMenu(QLineEdit* edit, const QPoint& globalPos);
+    TDisplayLabel* LineOf(const QPushButton* button) const;
+    void ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos);
+    bool resultShown_ = false;
+    TAnnouncer* announcer_ = nullptr;
     bool IsInputToThisWindow(QObject* watched, QEvent* event) const;
     TListPaste* paste_ = nullptr;
     void WireClick(QPushButton* button, void (TForm1::*handler)());

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "IntList.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 // What the user does to put an element in a list: the text in the box, then Enter.
@@ -51,4 +53,30 @@ inline QList<int> Elements(const TIntList& list) {
         values.append(value);
     }
     return values;
+}
+
+// The decimal texts of values one after another, as a list's line shows them.
+inline QString Concatenated(const QList<int>& values) {
+    QString shown;
+    for (int value : values) {
+        shown += QString::number(value);
+    }
+    return shown;
+}
+
+// One of the window's two lists with the controls that belong to it.
+struct TListSide {
+    QLineEdit* Edit;
+    TIntList& List;
+    TDisplayLabel* Display;
+    QPushButton* Finish;
+    QPushButton* Clear;
+};
+
+// The side of L1 (which = 1) or of L2 (which = 2).
+inline TListSide Side(TForm1& form, int which) {
+    if (which == 1) {
+        return {form.Edit1, L1, form.Label2, form.Button1, form.Button5};
+    }
+    return {form.Edit2, L2, form.Label4, form.Button2, form.Button6};
 }

@@ -1,0 +1,56 @@
+#include "Announcer.h"
+
+#include "DisplayLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QWidget>
+
+namespace {
+
+class TAnnouncerAccessible : public QAccessibleObject {
+public:
+    explicit TAnnouncerAccessible(TAnnouncer* announcer) : QAccessibleObject(announcer) {}
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name) {
+            return Announcer()->Text();
+        }
+        return {};
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(Announcer()->parent());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+private:
+    const TAnnouncer* Announcer() const { return static_cast<const TAnnouncer*>(object()); }
+};
+
+QAccessibleInterface* AnnouncerInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(TAnnouncer::staticMetaObject.className())) {
+        return new TAnnouncerAccessible(static_cast<TAnnouncer*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TAnnouncer::TAnnouncer(QWidget* window) : QObject(window) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(AnnouncerInterface);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+void TAnnouncer::Announce(const QString& text) {
+    // Kept short: a screen reader asks for it over the bus, and a long list is read from its line.
+    text_ = ShortenedInTheMiddle(text, AccessibleChangeLimit);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
