@@ -1,86 +1,172 @@
-// Enters 100,000 elements into each list through the window's handlers, then intersects and
-// clears both lists, and reports the slowest single handler call, the slowest repaint that
-// followed one, and the heap in use before and after.
-// Then pastes as many numbers as a list into a fresh window and compares the time per element with
-// the one-by-one entries, and reports the longest pass of the event loop during the paste.
-// Usage: long_lists_bench [count] [equal]   ("equal": every element of both lists is 7)
+// The window at any list length, each goal a ratio of two measurements taken in this one run:
+//  1. resident memory after two long lists are pasted and both cleared, against the start;
+//  2. a paste as a list of a long and of a short list of numbers, time per element;
+//  3. Enter in a list that already holds the long list's elements, against an empty list
+//     (median of 1,000 entries each);
+//  4. the intersection button over two long and over two short lists of distinct values, time
+//     per element, with the part of the model and the part of the result line apart;
+//  5. opening an edit box's context menu with 100 MB of text on the clipboard, against an empty
+//     clipboard (median of 20 openings). On X11 with xclip installed the text is offered by
+//     another program, as a user's copy is.
+// Usage: long_lists_bench [long] [short]   (10,000,000 and 100,000 by default)
 #include "Application.h"
+#include "Intersection.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QLabel>
+#include <QFile>
 #include <QLineEdit>
-
-#include <malloc.h>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace {
 
-struct Slowest {
-    double handlerMs = 0;
-    const char* handler = "";
-    double repaintMs = 0;
-    double edit1TotalMs = 0; // all Edit1KeyPress calls together
-};
-
-std::size_t HeapInUse() {
-    return mallinfo2().uordblks;
+long ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return -1;
 }
 
-template <class Call> void Timed(Slowest& slowest, const char* name, Call&& call) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Milliseconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// count distinct numbers, one per line, from start on in steps of step.
+QString Numbers(long long count, long long start, long long step) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count) * 10);
+    for (long long i = 0; i < count; ++i) {
+        text += std::to_string(start + i * step);
+        text += '\n';
+    }
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Pastes text as a list into edit's list and returns the milliseconds until it is entered.
+double Paste(TForm1& form, QLineEdit* edit, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
     QElapsedTimer timer;
     timer.start();
-    call();
-    const double handlerMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    if (std::strcmp(name, "Edit1KeyPress") == 0) {
-        slowest.edit1TotalMs += handlerMs;
+    if (edit == form.Edit1) {
+        form.Edit1PasteAsList();
+    } else {
+        form.Edit2PasteAsList();
     }
-    if (handlerMs > slowest.handlerMs) {
-        slowest.handlerMs = handlerMs;
-        slowest.handler = name;
+    while (form.Pasting()) {
+        QApplication::processEvents();
     }
-    timer.restart();
-    QApplication::processEvents();
-    slowest.repaintMs =
-        std::max(slowest.repaintMs, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    return Milliseconds(timer);
 }
 
-// Pastes count numbers as a list into Edit1 of a fresh window and returns the milliseconds it
-// took in all, and the longest single pass of the event loop meanwhile.
-std::pair<double, double> TimePaste(int count) {
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        text += QString::number(i * 7 % count) + QLatin1Char('\n');
+// The median time of 1,000 entries into Edit1, each through the key-press handler.
+double MedianEntry(TForm1& form) {
+    std::vector<double> times;
+    for (int i = 0; i < 1000; ++i) {
+        form.Edit1->setText(QString::number(i * 7919));
+        QElapsedTimer timer;
+        timer.start();
+        QChar key(13);
+        form.Edit1KeyPress(key);
+        times.push_back(Milliseconds(timer));
+        if (i % 50 == 0) {
+            QApplication::processEvents();
+        }
     }
-    QGuiApplication::clipboard()->setText(text);
-    TForm1 form;
-    form.show();
-    QApplication::processEvents();
+    return Median(times);
+}
 
-    QElapsedTimer total;
-    total.start();
-    QElapsedTimer pass;
-    pass.start();
-    form.Edit1PasteAsList(); // the first batch runs at once, as from the menu item
-    double longest = static_cast<double>(pass.nsecsElapsed()) / 1e6;
-    while (form.Pasting()) {
-        pass.restart();
+struct TIntersectionTimes {
+    double handlerMs;
+    double modelMs;
+};
+
+// Both lists hold count distinct values, half of them common; the handler, then the model's
+// intersection alone on the same lists.
+TIntersectionTimes TimeIntersection(TForm1& form, long long count) {
+    form.Button5Click();
+    form.Button6Click();
+    Paste(form, form.Edit1, Numbers(count, 0, 2));
+    Paste(form, form.Edit2, Numbers(count, count, 1));
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    form.Button4Click();
+    const double handlerMs = Milliseconds(timer);
+    QApplication::processEvents();
+    timer.restart();
+    BuildIntersection(L1, L2, Matches, L);
+    const double modelMs = Milliseconds(timer);
+    return {handlerMs, modelMs};
+}
+
+// The median time until an edit box's context menu is open.
+double MedianMenuOpening(TForm1& form) {
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                form.Edit1->mapToGlobal(QPoint(5, 5)));
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::sendEvent(form.Edit1, &event);
+        times.push_back(Milliseconds(timer));
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->close();
+        }
         QApplication::processEvents();
-        longest = std::max(longest, static_cast<double>(pass.nsecsElapsed()) / 1e6);
     }
-    const double totalMs = static_cast<double>(total.nsecsElapsed()) / 1e6;
-    if (form.Label2->text().isEmpty()) {
-        std::fprintf(stderr, "the paste entered nothing\n");
+    return Median(times);
+}
+
+// Puts text on the clipboard from another program where that can be done, else from this one.
+// Returns the program offering it, to be ended afterwards.
+QProcess* OfferOnClipboard(const QString& text) {
+    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || xclip.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+        return nullptr;
     }
-    return {totalMs, longest};
+    auto* offer = new QProcess;
+    offer->start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                         QStringLiteral("-loops"), QStringLiteral("0")});
+    offer->waitForStarted();
+    offer->write(text.toLatin1());
+    offer->closeWriteChannel();
+    QElapsedTimer wait;
+    wait.start();
+    while ((QGuiApplication::clipboard()->ownsClipboard() ||
+            !QGuiApplication::clipboard()->mimeData()->hasText()) &&
+           wait.elapsed() < 30000) {
+        QApplication::processEvents();
+    }
+    return offer;
+}
+
+void Verdict(const char* what, double ratio, double goal) {
+    std::printf("%-58s %6.2f  (goal <= %.1f: %s)\n", what, ratio, goal,
+                ratio <= goal ? "met" : "NOT MET");
 }
 
 } // namespace
@@ -89,56 +175,78 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    // "equal": every element of both lists is the same value, the most pairs there can be.
-    const bool allEqual = argc > 2 && std::string(argv[2]) == "equal";
+    const long long large = argc > 1 ? std::atoll(argv[1]) : 10000000;
+    const long long small = argc > 2 ? std::atoll(argv[2]) : 100000;
     TApplication app(argc, argv);
-    const std::size_t heapAtStart = HeapInUse();
-    {
-        TForm1 form;
-        form.show();
-        QApplication::processEvents();
-        const std::size_t heapBefore = HeapInUse();
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    std::printf("long lists %lld elements, short lists %lld, platform %s\n\n", large, small,
+                qPrintable(QGuiApplication::platformName()));
 
-        Slowest slowest;
-        for (int i = 0; i < count; ++i) {
-            form.Edit1->setText(QString::number(allEqual ? 7 : i * 7 % count));
-            Timed(slowest, "Edit1KeyPress", [&] {
-                QChar key(13);
-                form.Edit1KeyPress(key);
-            });
-            form.Edit2->setText(QString::number(allEqual ? 7 : -(i * 13 % count)));
-            Timed(slowest, "Edit2KeyPress", [&] {
-                QChar key(13);
-                form.Edit2KeyPress(key);
-            });
-        }
-        const std::size_t heapFull = HeapInUse();
-        Timed(slowest, "Button4Click", [&] { form.Button4Click(); });
-        Timed(slowest, "Button5Click", [&] { form.Button5Click(); });
-        Timed(slowest, "Button6Click", [&] { form.Button6Click(); });
-        const std::size_t heapAfter = HeapInUse();
+    // 1. Memory comes back: before anything else, so that nothing but the lists was ever held.
+    const long atStart = ResidentKiB();
+    Paste(form, form.Edit1, Numbers(large, 0, 1));
+    Paste(form, form.Edit2, Numbers(large, -large, 1));
+    QGuiApplication::clipboard()->clear();
+    const long full = ResidentKiB();
+    form.Button5Click();
+    form.Button6Click();
+    QApplication::processEvents();
+    const long cleared = ResidentKiB();
+    std::printf("resident memory at start %ld KiB, both lists full %ld KiB, both cleared %ld KiB\n",
+                atStart, full, cleared);
+    std::printf("%-58s %6.1f  (goal <= 50: %s)\n", "after the clears, MB more than at start",
+                static_cast<double>(cleared - atStart) / 1024.0,
+                cleared - atStart <= 50 * 1024 ? "met" : "NOT MET");
 
-        std::printf("elements per list        %d%s\n", count, allEqual ? ", all equal" : "");
-        std::printf("slowest handler call     %.2f ms (%s)\n", slowest.handlerMs, slowest.handler);
-        std::printf("slowest repaint after    %.2f ms\n", slowest.repaintMs);
-        std::printf("heap in use before       %zu bytes\n", heapBefore);
-        std::printf("heap in use, lists full  %zu bytes\n", heapFull);
-        std::printf("heap in use after clears %zu bytes (%+lld against before)\n", heapAfter,
-                    static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore));
+    // 2. Paste, time per element.
+    const double pasteSmall = Paste(form, form.Edit1, Numbers(small, 0, 3)) / double(small);
+    form.Button5Click();
+    const double pasteLarge = Paste(form, form.Edit1, Numbers(large, 0, 3)) / double(large);
+    std::printf("\npaste as a list: %.3f us per element (short), %.3f us (long)\n",
+                pasteSmall * 1e3, pasteLarge * 1e3);
+    Verdict("paste, long against short, per element", pasteLarge / pasteSmall, 1.5);
 
-        ClearList(L1);
-        ClearList(L2);
-        const auto [pasteMs, longestPassMs] = TimePaste(count);
-        const double typedPerElement = slowest.edit1TotalMs * 1e3 / count;
-        const double pastedPerElement = pasteMs * 1e3 / count;
-        std::printf("Edit1KeyPress one by one %.3f us per element\n", typedPerElement);
-        std::printf(
-            "paste as a list          %.3f us per element (%.0f times faster, goal >= 50)\n",
-            pastedPerElement, typedPerElement / pastedPerElement);
-        std::printf("longest event-loop pass during the paste %.2f ms (goal <= 50)\n",
-                    longestPassMs);
+    // 3. Enter with the long list already entered, against an empty list.
+    const double enterFull = MedianEntry(form);
+    form.Button5Click();
+    const double enterEmpty = MedianEntry(form);
+    std::printf("\nEnter: median %.2f us into an empty list, %.2f us after %lld elements\n",
+                enterEmpty * 1e3, enterFull * 1e3, large);
+    Verdict("Enter, full list against empty", enterFull / enterEmpty, 2.0);
+
+    // 4. The intersection button.
+    const TIntersectionTimes shortRun = TimeIntersection(form, small);
+    const TIntersectionTimes longRun = TimeIntersection(form, large);
+    const auto perElement = [](double ms, long long count) { return ms * 1e3 / double(2 * count); };
+    std::printf("\nintersection button: %.3f us per element (short), %.3f us (long)\n",
+                perElement(shortRun.handlerMs, small), perElement(longRun.handlerMs, large));
+    std::printf("  of which the model: %.3f us (short), %.3f us (long), ratio %.2f;"
+                " the result line: ratio %.2f\n",
+                perElement(shortRun.modelMs, small), perElement(longRun.modelMs, large),
+                perElement(longRun.modelMs, large) / perElement(shortRun.modelMs, small),
+                perElement(longRun.handlerMs - longRun.modelMs, large) /
+                    perElement(shortRun.handlerMs - shortRun.modelMs, small));
+    Verdict("intersection, long against short, per element",
+            perElement(longRun.handlerMs, large) / perElement(shortRun.handlerMs, small), 2.5);
+    form.Button5Click();
+    form.Button6Click();
+
+    // 5. The context menu, with a large clipboard.
+    QGuiApplication::clipboard()->clear();
+    const double menuEmpty = MedianMenuOpening(form);
+    QString hundredMegabytes = Numbers(100 * 1000 * 1000 / 9, 10000000, 1);
+    QProcess* offer = OfferOnClipboard(hundredMegabytes);
+    hundredMegabytes = QString();
+    const double menuFull = MedianMenuOpening(form);
+    std::printf("\ncontext menu: median %.2f ms with an empty clipboard, %.2f ms with 100 MB%s\n",
+                menuEmpty, menuFull, offer != nullptr ? " offered by xclip" : "");
+    Verdict("context menu, 100 MB clipboard against empty", menuFull / menuEmpty, 2.0);
+    if (offer != nullptr) {
+        offer->kill();
+        offer->waitForFinished();
+        delete offer;
     }
-    std::printf("heap in use at start     %zu bytes, at end %zu bytes\n", heapAtStart, HeapInUse());
     return 0;
 }
