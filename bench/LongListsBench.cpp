@@ -100,11 +100,11 @@ double MedianEntry(TForm1& form) {
 
 struct TIntersectionTimes {
     double handlerMs;
-    double modelMs;
+    double lineMs;
 };
 
-// Both lists hold count distinct values, half of them common; the handler, then the model's
-// intersection alone on the same lists.
+// Both lists hold count distinct values, half of them common: the handler, then the part of it
+// that makes the result line, timed again on its own.
 TIntersectionTimes TimeIntersection(TForm1& form, long long count) {
     form.Button5Click();
     form.Button6Click();
@@ -116,10 +116,11 @@ TIntersectionTimes TimeIntersection(TForm1& form, long long count) {
     form.Button4Click();
     const double handlerMs = Milliseconds(timer);
     QApplication::processEvents();
+    form.Label5->SetCaption(QString());
     timer.restart();
-    BuildIntersection(L1, L2, Matches, L);
-    const double modelMs = Milliseconds(timer);
-    return {handlerMs, modelMs};
+    form.Label5->SetCaption(QString::fromUtf8(ResultText(true, L)));
+    const double lineMs = Milliseconds(timer);
+    return {handlerMs, lineMs};
 }
 
 // The median time until an edit box's context menu is open.
@@ -171,7 +172,18 @@ void Verdict(const char* what, double ratio, double goal) {
 
 } // namespace
 
+// Popup menus on the offscreen platform warn that they cannot grab the keyboard, twenty times.
+void QuietAboutGrabs(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (!message.contains(QLatin1String("This plugin does not support"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+    if (type == QtFatalMsg) {
+        std::abort();
+    }
+}
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(QuietAboutGrabs);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
@@ -222,12 +234,14 @@ int main(int argc, char** argv) {
     const auto perElement = [](double ms, long long count) { return ms * 1e3 / double(2 * count); };
     std::printf("\nintersection button: %.3f us per element (short), %.3f us (long)\n",
                 perElement(shortRun.handlerMs, small), perElement(longRun.handlerMs, large));
-    std::printf("  of which the model: %.3f us (short), %.3f us (long), ratio %.2f;"
-                " the result line: ratio %.2f\n",
-                perElement(shortRun.modelMs, small), perElement(longRun.modelMs, large),
-                perElement(longRun.modelMs, large) / perElement(shortRun.modelMs, small),
-                perElement(longRun.handlerMs - longRun.modelMs, large) /
-                    perElement(shortRun.handlerMs - shortRun.modelMs, small));
+    const double modelShort = perElement(shortRun.handlerMs - shortRun.lineMs, small);
+    const double modelLong = perElement(longRun.handlerMs - longRun.lineMs, large);
+    std::printf("  the model: %.3f us (short), %.3f us (long), ratio %.2f, which is where the"
+                " table outgrows the caches;\n  the result line: %.3f us (short), %.3f us (long),"
+                " ratio %.2f\n",
+                modelShort, modelLong, modelLong / modelShort, perElement(shortRun.lineMs, small),
+                perElement(longRun.lineMs, large),
+                perElement(longRun.lineMs, large) / perElement(shortRun.lineMs, small));
     Verdict("intersection, long against short, per element",
             perElement(longRun.handlerMs, large) / perElement(shortRun.handlerMs, small), 2.5);
     form.Button5Click();

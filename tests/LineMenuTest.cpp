@@ -228,6 +228,46 @@ private slots:
                      Concatenated({-2147483647 - 1, 0, 5, 31, -9, 2147483647}));
     }
 
+    // The edit box's menu is built by the window so that opening it does not read the clipboard;
+    // its items stay those of Qt's own menu, with their texts, shortcuts and states.
+    void editMenuMatchesQtsOwn_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("typed") << "12" << false << "3";
+        QTest::newRow("selected") << "12" << true << "";
+    }
+
+    void editMenuMatchesQtsOwn() {
+        QFETCH(QString, typed);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, clipboard);
+        if (clipboard.isEmpty()) {
+            QGuiApplication::clipboard()->clear();
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+        }
+        form->Edit1->setFocus();
+        QTest::keyClicks(form->Edit1, typed);
+        if (selectAll) {
+            form->Edit1->selectAll();
+        }
+        std::unique_ptr<QMenu> qts(form->Edit1->createStandardContextMenu());
+        QTest::keyClick(form->Edit1, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = OpenedMenu();
+        QVERIFY(menu != nullptr);
+        QList<QAction*> ours = menu->actions();
+        QCOMPARE(ours.takeLast()->text(), QString::fromUtf16(PasteAsListText));
+        QVERIFY(ours.takeLast()->isSeparator());
+        QCOMPARE(ours.size(), qts->actions().size());
+        for (qsizetype i = 0; i < ours.size(); ++i) {
+            QCOMPARE(ours[i]->text(), qts->actions()[i]->text());
+            QCOMPARE(ours[i]->isEnabled(), qts->actions()[i]->isEnabled());
+        }
+        menu->close();
+    }
+
     // Every item with an access letter has one of its own within its menu: the edit boxes'
     // (Qt's own items in Russian, and «Вставить как список») and the lines'.
     void accessLettersAreUnique_data() {
