@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qsizetype AnnouncedLength = 256;
+
 class TAnnouncerAccessible : public QAccessibleObject {
 public:
     explicit TAnnouncerAccessible(TAnnouncer* announcer) : QAccessibleObject(announcer) {}
@@ -49,8 +51,9 @@ TAnnouncer::TAnnouncer(QWidget* window) : QObject(window) {
 }
 
 void TAnnouncer::Announce(const QString& text) {
-    // Kept short: a screen reader asks for it over the bus, and a long list is read from its line.
-    text_ = ShortenedInTheMiddle(text, AccessibleChangeLimit);
+    // Kept short: a screen reader speaks all of it, and a long list is better read from its line
+    // than heard as thousands of digits.
+    text_ = ShortenedInTheMiddle(text, AnnouncedLength);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

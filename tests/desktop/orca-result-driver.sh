@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Works the window while Orca listens (run by orca-result.sh): L1 = 1, 2, 3 and L2 = 3, 4, 1 by
-# the keyboard; the intersection button by Space, then by a click; then a typing error. After
+# the keyboard (or, with ELEMENTS set, that many numbers pasted into each list); the intersection button by Space, then by a click; then a typing error. After
 # each step Orca's speech must hold what a user needs to hear.
 set -uo pipefail
 "$PROGRAM" & app=$!
@@ -11,9 +11,9 @@ X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
 
 mark() { echo "=== $1" >>"$SPEECH_LOG"; }
-# Waits up to 10 s for a line after the last mark that contains the text.
+# Waits up to 60 s for a line after the last mark that contains the text.
 heard() {
-    for _ in $(seq 40); do
+    for _ in $(seq 240); do
         if sed -n '/^=== /h; /^=== /!H; ${x;p}' "$SPEECH_LOG" | grep -qF -- "$1"; then
             return 0
         fi
@@ -25,23 +25,51 @@ heard() {
 enter() { for value in "$@"; do xdotool type --delay 60 "$value"; sleep 0.2; xdotool key Return; sleep 0.3; done; }
 failed=0
 
-# Tab order: Выход, Пересечение, Окончить, Очистить, Edit1, Edit2.
-xdotool key Tab Tab Tab Tab
-enter 1 2 3
-xdotool key Tab
-enter 3 4 1
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
-sleep 1
+# Pastes the numbers 1 to $1, then 3, 4 and 1, into the focused box's list.
+paste_many() {
+    { seq "$1"; printf '3\n4\n1\n'; } | xclip -selection clipboard
+    # Orca reads every new clipboard whole, megabytes too, and takes no key meanwhile: a key it
+    # has spoken says that it listens again.
+    mark "clipboard of $1 numbers"
+    xdotool key Control_R
+    heard "control" || return 1
+    keys shift+F10 Up Return # the last item of the menu: «Вставить как список»
+    sleep 8
+}
+
+# Keys wait for the screen reader in turn, as a user's do; one at a time keeps them in order.
+keys() { for key in "$@"; do xdotool key "$key"; sleep 0.5; done; }
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+
+click 60 42 # Edit1
+if [ -n "${ELEMENTS:-}" ]; then
+    # Long lists: the screen reader must keep up all the same.
+    mark "pasting $ELEMENTS numbers into each list"
+    paste_many "$ELEMENTS"
+    click 60 142 # Edit2
+    paste_many "$ELEMENTS"
+    expected="Список L: 256789101112" # each value at its last occurrence: 3, 4 and 1 come last
+else
+    enter 1 2 3
+    click 60 142 # Edit2
+    enter 3 4 1
+    expected="Список L: 13"
+fi
+# Back along the Tab order (Выход, Пересечение, Окончить, Очистить, Edit1, Edit2) to the
+# intersection button, which the screen reader names once the focus is there.
+mark "to the intersection button"
+keys shift+Tab shift+Tab shift+Tab shift+Tab
+heard "Пересечение push button" || failed=1
 mark "space on the intersection button"
 xdotool key space
-heard "Список L: 13" || failed=1
+heard "$expected" || failed=1
 sleep 1
 mark "click on the intersection button"
-xdotool mousemove $((X + 110)) $((Y + 220)) click 1
-heard "Список L: 13" || failed=1
+click 110 220
+heard "$expected" || failed=1
 sleep 1
 mark "typing error"
-xdotool mousemove $((X + 60)) $((Y + 42)) click 1
+click 60 42 # Edit1
 enter abc
 heard "'abc' is not a valid integer value." || failed=1
 xdotool key Return

@@ -3,7 +3,7 @@
 # server with a window manager and the accessibility bus, Orca's speech captured as text, and
 # works the window with the keyboard and the mouse. The result line must be spoken after the
 # intersection button is pressed by Space and by a click, and a typing error's box read out.
-# Usage: orca-result.sh PROGRAM
+# Usage: [ELEMENTS=1000000] orca-result.sh PROGRAM   (ELEMENTS: paste that many numbers first)
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
