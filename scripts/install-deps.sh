@@ -28,8 +28,8 @@ windows_qt_packages=(
 )
 # The program for Windows, its tests under Wine, and its installer.
 windows_packages=(
-    "${windows_qt_packages[@]}" qt6-translations-l10n librsvg2-bin icoutils
-    wine wine64 xvfb xauth x11-utils xdotool imagemagick nsis zip
+    "${windows_qt_packages[@]}" googletest qt6-translations-l10n librsvg2-bin icoutils
+    wine wine64 xvfb xauth x11-utils xdotool imagemagick openbox nsis zip
 )
 
 # Groups are named by options; any other argument is a package of its own. Without a group, what

@@ -449,6 +449,11 @@ private slots:
 
     void programHasItsIcon() {
         QFETCH(bool, installed);
+#ifdef Q_OS_WIN
+        if (installed) {
+            QSKIP("Windows has no icon theme: the program draws the icon it carries");
+        }
+#endif
         QTemporaryDir data;
         QVERIFY(data.isValid());
         const QString apps = data.path() + "/icons/hicolor/scalable/apps";

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 TApplication* Application = nullptr;
@@ -47,7 +49,31 @@ bool TurnsReadingOrder(const QString& text) {
     return false;
 }
 
+// What Qt said while the application object was being made: held back, so that a start without
+// a display ends in one line; said after all once the display is there.
+QStringList startupMessages;
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        const QString reason = startupMessages.isEmpty() ? message.section(QLatin1Char('.'), 0, 0)
+                                                         : startupMessages.front();
+        std::fprintf(stderr, "tamrel: no display: %s\n", qPrintable(reason.trimmed()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        std::abort();
+    }
+    startupMessages.append(qFormatLogMessage(type, context, message));
+}
+
 } // namespace
+
+int& TApplication::WatchStartup(int& argc) {
+    qInstallMessageHandler(StartupMessage);
+    return argc;
+}
 
 TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetricsF& metrics,
                                         qreal room) {
@@ -66,7 +92,12 @@ TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetrics
     return {message(metrics.elidedText(typed, Qt::ElideMiddle, room)), message(typed)};
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(argc), argv) {
+    // The display is there: Qt's messages go their usual way again.
+    qInstallMessageHandler(nullptr);
+    for (const QString& message : std::exchange(startupMessages, {})) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
     title_ = ApplicationTitle(applicationFilePath());
     // Wayland compositors find the icon and the name through the desktop entry of this name.
     setDesktopFileName(QStringLiteral(TAMREL_APP_ID));
@@ -74,8 +105,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // window need not wait for: it is set once the event loop runs, and the window manager takes
     // it up then.
     QTimer::singleShot(0, this, [] { setWindowIcon(ApplicationIcon()); });
-    // The window speaks Russian in every locale, and so do the texts Qt adds to it.
+    // The window speaks Russian in every locale, and so do the texts Qt adds to it. Windows has
+    // no system copy of Qt's texts: the program carries its own.
+#ifdef Q_OS_WIN
+    LoadQtTranslation(QStringLiteral(":/translations"));
+#else
     LoadQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+#endif
     Application = this;
 }
 
@@ -137,6 +173,10 @@ void TApplication::HandleException() noexcept {
 }
 
 QIcon ApplicationIcon() {
+#ifdef Q_OS_WIN
+    // Drawn from the raster copy: the Windows build has no SVG icon engine.
+    return QIcon(QStringLiteral(":/icons/" TAMREL_APP_ID ".png"));
+#else
     // The icon theme's when the program is installed, so that a theme may restyle it; the copy
     // built into the program otherwise, so that a build run from its tree shows it too. The
     // installed file is looked for first: the theme machinery reads the theme's whole index, half
@@ -149,6 +189,7 @@ QIcon ApplicationIcon() {
         return themed.isNull() ? QIcon(installed) : themed;
     }
     return QIcon(QStringLiteral(":/icons/" TAMREL_APP_ID ".svg"));
+#endif
 }
 
 QString ApplicationTitle(const QString& programPath) {

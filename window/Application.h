@@ -36,6 +36,11 @@ public:
     bool LoadQtTranslation(const QString& directory);
 
 private:
+    // Watches Qt's messages while Qt's application connects to the display: when there is none
+    // to connect to, Qt would abort with a page about its plugins. The program instead says so in
+    // one line and ends with status 1. Called before Qt's application is made; hands argc on.
+    static int& WatchStartup(int& argc);
+
     QString title_;
     QTranslator* qtTranslation_ = nullptr;
 };

@@ -1,0 +1,39 @@
+# What the Windows build adds to the program: the icon as a resource of the executable, made at
+# build time from the SVG; a raster copy for the window, since Qt's SVG module is not part of the
+# Windows build; Qt's own Russian texts built in (there is no system copy to load them from); the
+# Windows platform plugin linked in; and no console window.
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
+set(svg ${PROJECT_SOURCE_DIR}/data/${TAMREL_APP_ID}.svg)
+set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
+set(pngs)
+foreach(size 16 24 32 48 64 256)
+    list(APPEND pngs ${icon_dir}/${size}.png)
+    add_custom_command(OUTPUT ${icon_dir}/${size}.png
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${icon_dir}/${size}.png ${svg}
+        DEPENDS ${svg} VERBATIM)
+endforeach()
+add_custom_command(OUTPUT ${icon_dir}/tamrel.ico
+    COMMAND ${ICOTOOL} -c -o ${icon_dir}/tamrel.ico ${pngs}
+    DEPENDS ${pngs} VERBATIM)
+file(WRITE ${icon_dir}/tamrel.rc "1 ICON \"tamrel.ico\"\n")
+set_source_files_properties(${icon_dir}/tamrel.rc PROPERTIES
+    OBJECT_DEPENDS ${icon_dir}/tamrel.ico)
+target_sources(tamrel PRIVATE ${icon_dir}/tamrel.rc)
+set_target_properties(tamrel PROPERTIES WIN32_EXECUTABLE ON)
+
+# The window's icon, and Qt's translation, from the program's resources.
+set_source_files_properties(${icon_dir}/256.png PROPERTIES QT_RESOURCE_ALIAS ${TAMREL_APP_ID}.png)
+qt_add_resources(window icon_png PREFIX /icons FILES ${icon_dir}/256.png)
+set(qt_translation /usr/share/qt6/translations/qtbase_ru.qm)
+if(NOT EXISTS ${qt_translation})
+    message(FATAL_ERROR "Qt's Russian texts (${qt_translation}, qt6-translations-l10n) are needed")
+endif()
+qt_add_resources(window qt_translation PREFIX /translations BASE /usr/share/qt6/translations
+    FILES ${qt_translation})
+
+# The platform plugins built into the program: Windows for the window, offscreen for the tests.
+qt_import_plugins(tamrel INCLUDE Qt6::QWindowsIntegrationPlugin)
+

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds Tamrel for 64-bit Windows on Debian 12 and checks it under Wine: installs what is missing
+# (mingw-w64, Wine, NSIS, the source of Qt and of GoogleTest), builds a static Qt once into a cache
+# outside the tree (scripts/windows-qt.sh), then tamrel.exe and its tests into build-windows/, runs
+# the tests under Wine, makes the zip and the installer, installs and uninstalls it silently, and
+# works the program as a user would on a private X server. Prints how long it all took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$(date +%s)
+bash scripts/install-deps.sh --windows
+qt=$(bash scripts/windows-qt.sh | tail -n1)
+build=build-windows
+
+cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine-run.sh" \
+    -DCMAKE_BUILD_TYPE=Release -DTAMREL_WERROR=ON -DTAMREL_BUILD_BENCH=OFF
+cmake --build "$build" -j"$(nproc)"
+
+# One Wine prefix for the build tree, its server kept up for the whole run: Wine programs that
+# start side by side, each starting a server of its own, have been seen to fail without a word.
+export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+fi
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)"
+(cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
+ls -l "$build"/tamrel-*-windows-x64.*
+bash tests/windows/installer.sh "$build"/tamrel-*-windows-x64.exe
+echo "The Windows leg took $(($(date +%s) - started)) s"

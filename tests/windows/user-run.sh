@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Works the Windows program under Wine on a private X server with a window manager, as a user
+# would: the window titled "Tamrel" appears; 12 and Enter in the upper box show 12 in its line;
+# abc and Enter bring the error box titled "tamrel"; «Выход» ends the program with status 0.
+# With TAMREL_SCREENSHOTS set to a folder, pictures of the window and of the error box go there.
+# Usage: user-run.sh PROGRAM.exe
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+export WINEDEBUG=${WINEDEBUG:--all}
+source "$here/../../scripts/xvfb.sh"
+start_xvfb 1024x768x24
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null || true; stop_xvfb' EXIT
+sleep 1
+
+fail() { echo "user-run: $*" >&2; exit 1; }
+wine "$program" &
+app=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tamrel$' | head -n1) ||
+    fail "no window titled Tamrel"
+sleep 2
+X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+# The share of dark pixels in the upper list's line, where its digits are drawn.
+ink() {
+    import -window root -crop 60x13+$((X + 56))+$((Y + 72)) +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:mean]' info:
+}
+
+before=$(ink)
+click 60 42 # Edit1
+xdotool type --delay 50 12
+xdotool key Return
+sleep 1
+after=$(ink)
+awk -v b="$before" -v a="$after" 'BEGIN { exit !(b == 0 && a > 0.05) }' ||
+    fail "the line did not show the digits (ink $before before, $after after)"
+if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
+    import -window root -crop 440x340+$((X - 10))+$((Y - 30)) +repage \
+        "$TAMREL_SCREENSHOTS/windows-window.png"
+fi
+
+click 60 42
+xdotool type --delay 50 abc
+xdotool key Return
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^tamrel$' | head -n1) ||
+    fail "no error box titled tamrel"
+sleep 1
+if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
+    import -window root "$TAMREL_SCREENSHOTS/windows-error-box.png"
+fi
+xdotool windowactivate --sync "$box" key Return
+sleep 1
+
+click $((232 + 37)) $((208 + 12)) # «Выход»
+status=0
+timeout 30 tail --pid=$app -f /dev/null || fail "the program did not end"
+wait $app || status=$?
+[ $status -eq 0 ] || fail "the program ended with status $status"
+echo "user-run: window, entry, error box and exit as expected"
