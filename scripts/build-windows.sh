@@ -18,16 +18,19 @@ cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DTAMREL_WERROR=ON -DTAMREL_BUILD_BENCH=OFF
 cmake --build "$build" -j"$(nproc)"
 
-# One Wine prefix for the build tree, its server kept up for the whole run: Wine programs that
-# start side by side, each starting a server of its own, have been seen to fail without a word.
+# One Wine prefix for the build tree. Its server ends a few seconds after its last program, and
+# with it Wine's desktop process, which holds on to the display it was started with: each step
+# that needs a display of its own waits for it to end first.
 export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
 fi
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -w
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)"
+# One at a time: the window tests share the prefix's clipboard, and side by side they take each
+# other's text.
+ctest --test-dir "$build" --output-on-failure --timeout 600
+wineserver -w
 (cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
 ls -l "$build"/tamrel-*-windows-x64.*
 bash tests/windows/installer.sh "$build"/tamrel-*-windows-x64.exe

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs the whole test suite: first the ordinary build
 # (unit, window and soak tests, Valgrind memcheck, desktop and package checks), then a clang build
 # with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer that runs the tests again
-# and fuzzes the number conversion for a bounded time.
+# and fuzzes the number conversion for a bounded time; then the Windows build, tested under Wine
+# (scripts/build-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,6 @@ cmake --build build-san -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-san --output-on-failure --timeout 600 -j"$jobs"
+
+# The same program for Windows, built with mingw-w64 and tested under Wine.
+bash scripts/build-windows.sh

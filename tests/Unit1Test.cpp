@@ -512,7 +512,7 @@ private slots:
         QFETCH(QStringList, items);
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
-        const QString installed = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        const QString installed = QtTranslationDirectory();
         QCOMPARE(Application->LoadQtTranslation(present ? installed : empty.path()), present);
 
         form->Edit1->setText("12");

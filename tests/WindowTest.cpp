@@ -52,7 +52,9 @@ private slots:
         QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
         QCOMPARE(form->font().pixelSize(), 11);
         QVERIFY(!form->font().bold());
-        QCOMPARE(form->font().families().value(0), QString("MS Sans Serif"));
+        // The face drawn is one the window asked for, not whatever the system falls back to.
+        const QString drawn = QFontInfo(form->font()).family();
+        QVERIFY2(form->font().families().contains(drawn), qPrintable(drawn));
     }
 
     // The window opens where it was drawn when it fits there, and otherwise is moved just enough.
@@ -185,8 +187,10 @@ private slots:
 
     // A face with Cyrillic glyphs stands in for the missing one, and no caption is cut off.
     void captionsFitTheirControls() {
+        // A face the window asked for, not whatever the system falls back to.
         const QFontInfo face(form->Button1->font());
-        QCOMPARE(face.family(), QString("Liberation Sans"));
+        QVERIFY2(form->Button1->font().families().contains(face.family()),
+                 qPrintable(face.family()));
         for (QPushButton* button : form->findChildren<QPushButton*>()) {
             QStyleOptionButton option;
             option.initFrom(button);

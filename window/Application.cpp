@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,6 +95,19 @@ TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetrics
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(argc), argv) {
+#ifdef Q_OS_WIN
+    // The original ran with the classic controls of its time (a program without a theme
+    // manifest): the themed style's wider button margins would clip captions drawn for them.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        setStyle(classic);
+    }
+    // Texts outside the window (the error box, the progress dialog) in the system's dialog face;
+    // where that is only a name for a face that is not there, as under Wine, in a sans face.
+    QFont dialogs = font();
+    dialogs.setFamilies({dialogs.family(), QStringLiteral("Tahoma"),
+                         QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    setFont(dialogs);
+#endif
     // The display is there: Qt's messages go their usual way again.
     qInstallMessageHandler(nullptr);
     for (const QString& message : std::exchange(startupMessages, {})) {
@@ -105,13 +120,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(a
     // window need not wait for: it is set once the event loop runs, and the window manager takes
     // it up then.
     QTimer::singleShot(0, this, [] { setWindowIcon(ApplicationIcon()); });
-    // The window speaks Russian in every locale, and so do the texts Qt adds to it. Windows has
-    // no system copy of Qt's texts: the program carries its own.
-#ifdef Q_OS_WIN
-    LoadQtTranslation(QStringLiteral(":/translations"));
-#else
-    LoadQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-#endif
+    // The window speaks Russian in every locale, and so do the texts Qt adds to it.
+    LoadQtTranslation(QtTranslationDirectory());
     Application = this;
 }
 
@@ -170,6 +180,14 @@ void TApplication::HandleException() noexcept {
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on with the state it has.
     }
+}
+
+QString QtTranslationDirectory() {
+#ifdef Q_OS_WIN
+    return QStringLiteral(":/translations");
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 QIcon ApplicationIcon() {

@@ -51,6 +51,10 @@ inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошиб
 // The application object once it exists; null before.
 extern TApplication* Application;
 
+// Where Qt's own translations are: the system's copy, or on Windows, which has none, the one
+// built into the program.
+QString QtTranslationDirectory();
+
 // The program's icon: the icon theme's, else the copy built into the program.
 QIcon ApplicationIcon();
 

@@ -34,12 +34,23 @@ namespace {
 
 constexpr char16_t EnterKey = 13;
 
-// The window was drawn for "MS Sans Serif" at 11 pixels, which Linux does not have. Liberation
-// Sans shares Arial's metrics, close to those of the original face, and has Cyrillic glyphs:
-// every caption fits its control at the same pixel size.
+// The window was drawn for "MS Sans Serif" at 11 pixels, which Qt cannot draw: it is a bitmap
+// face. Windows has its outline twin, Microsoft Sans Serif, with the same metrics and Cyrillic
+// glyphs, and Tahoma beside it. Linux and Wine have neither; Liberation Sans shares Arial's
+// metrics, close to those of the original face, and has Cyrillic glyphs: every caption fits its
+// control at the same pixel size.
+QStringList DesignFamilies() {
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+            QStringLiteral("Liberation Sans")};
+#else
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")};
+#endif
+}
+
 QFont DesignFont(bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setFamilies(DesignFamilies());
     font.setPixelSize(11);
     font.setBold(bold);
     return font;

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 fail() { echo "installer: $*" >&2; exit 1; }
 
-wine "$installer" /S
+wine "$installer" /S || fail "the installer ended with status $?"
 drive=$WINEPREFIX/drive_c
 target="$drive/Program Files/Tamrel"
 [ -f "$target/tamrel.exe" ] || fail "tamrel.exe not installed in $target"
@@ -17,10 +17,20 @@ shortcut=$(find "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs" -inam
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
 [ -f "$target/Uninstall.exe" ] || fail "no uninstaller"
 
+# The uninstaller copies itself away and works from there, so it is waited for; it runs whatever
+# happens, so that the next install starts from a prefix without Tamrel.
+uninstall() {
+    wine "$target/Uninstall.exe" /S
+    for _ in $(seq 60); do
+        [ -f "$target/tamrel.exe" ] || break
+        sleep 0.5
+    done
+}
+trap uninstall EXIT
 bash "$here/user-run.sh" "$target/tamrel.exe"
 
-# The uninstaller runs in place (_?=) so that it is done when it returns.
-wine "$target/Uninstall.exe" /S "_?=C:\\Program Files\\Tamrel"
+trap - EXIT
+uninstall
 [ ! -f "$target/tamrel.exe" ] || fail "tamrel.exe left after uninstalling"
 [ ! -f "$shortcut" ] || fail "the Start-menu shortcut left after uninstalling"
 rm -rf "$target"

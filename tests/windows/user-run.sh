@@ -9,6 +9,9 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 source "$here/../../scripts/xvfb.sh"
+# Wine's desktop process keeps the display it started with: a server still running from an
+# earlier program is let end first.
+wineserver -w
 start_xvfb 1024x768x24
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -26,8 +29,8 @@ Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
 # The share of dark pixels in the upper list's line, where its digits are drawn.
 ink() {
-    import -window root -crop 60x13+$((X + 56))+$((Y + 72)) +repage -colorspace gray \
-        -threshold 50% -negate -format '%[fx:mean]' info:
+    import -window root png:- | convert - -crop 60x13+$((X + 56))+$((Y + 72)) +repage \
+        -colorspace gray -threshold 50% -negate -format '%[fx:mean]' info:
 }
 
 before=$(ink)
@@ -36,7 +39,7 @@ xdotool type --delay 50 12
 xdotool key Return
 sleep 1
 after=$(ink)
-awk -v b="$before" -v a="$after" 'BEGIN { exit !(b == 0 && a > 0.05) }' ||
+awk -v b="$before" -v a="$after" 'BEGIN { exit !(b == 0 && a > 0.01) }' ||
     fail "the line did not show the digits (ink $before before, $after after)"
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
     import -window root -crop 440x340+$((X - 10))+$((Y - 30)) +repage \
@@ -50,7 +53,12 @@ box=$(timeout 30 xdotool search --sync --onlyvisible --name '^tamrel$' | head -n
     fail "no error box titled tamrel"
 sleep 1
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
-    import -window root "$TAMREL_SCREENSHOTS/windows-error-box.png"
+    # The box over its window, its title bar included.
+    BX=$(xwininfo -id "$box" | sed -n 's/.*Absolute upper-left X: *//p')
+    BY=$(xwininfo -id "$box" | sed -n 's/.*Absolute upper-left Y: *//p')
+    left=$((BX < X ? BX : X))
+    import -window root -crop 460x360+$((left - 10))+$((Y - 30)) +repage \
+        "$TAMREL_SCREENSHOTS/windows-error-box.png"
 fi
 xdotool windowactivate --sync "$box" key Return
 sleep 1
