@@ -27,11 +27,21 @@ set_target_properties(tamrel PROPERTIES WIN32_EXECUTABLE ON)
 # The window's icon, and Qt's translation, from the program's resources.
 set_source_files_properties(${icon_dir}/256.png PROPERTIES QT_RESOURCE_ALIAS ${TAMREL_APP_ID}.png)
 qt_add_resources(window icon_png PREFIX /icons FILES ${icon_dir}/256.png)
-set(qt_translation /usr/share/qt6/translations/qtbase_ru.qm)
-if(NOT EXISTS ${qt_translation})
-    message(FATAL_ERROR "Qt's Russian texts (${qt_translation}, qt6-translations-l10n) are needed")
+# The file is the same on every platform: a cross build takes the build machine's copy, a build
+# on Windows the one of the Qt it builds with.
+if(CMAKE_CROSSCOMPILING)
+    set(translations_default /usr/share/qt6/translations)
+else()
+    set(translations_default ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS})
 endif()
-qt_add_resources(window qt_translation PREFIX /translations BASE /usr/share/qt6/translations
+set(TAMREL_QT_TRANSLATIONS ${translations_default} CACHE PATH
+    "The folder holding Qt's Russian texts, qtbase_ru.qm")
+set(qt_translation ${TAMREL_QT_TRANSLATIONS}/qtbase_ru.qm)
+if(NOT EXISTS ${qt_translation})
+    message(FATAL_ERROR "Qt's Russian texts (${qt_translation}) are needed: on Debian they come "
+                        "with qt6-translations-l10n; TAMREL_QT_TRANSLATIONS names another folder")
+endif()
+qt_add_resources(window qt_translation PREFIX /translations BASE ${TAMREL_QT_TRANSLATIONS}
     FILES ${qt_translation})
 
 # The platform plugins built into the program: Windows for the window, offscreen for the tests.

@@ -16,7 +16,7 @@ test_packages=(
     weston                        # a headless Wayland compositor for the window tests
     xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
     dbus at-spi2-core             # a session with the accessibility bus for the screen-reader tests
-    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool # Orca's speech
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool xclip # Orca, its speech
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data
     dpkg-dev file lintian         # building and checking the Debian package
     valgrind clang-14 libclang-rt-14-dev # memcheck, sanitizers and libFuzzer
