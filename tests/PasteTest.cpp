@@ -151,7 +151,7 @@ private slots:
         const int count = 100000;
         QString text;
         for (int i = 0; i < count; ++i) {
-            text += (i == badAt ? QString("12ab") : QString::number(-i * 1000003)) + '\n';
+            text += (i == badAt ? QString("12ab") : QString::number(-i * 7919)) + '\n';
         }
         QVERIFY(text.size() - text.indexOf("12ab") > 32767 || badAt == count - 1);
         Enter(form->Edit1, "5");
