@@ -4,6 +4,7 @@
 // the clear button does not give back.
 // Usage: entry_memory_bench [entries]   (10,000 by default)
 #include "Application.h"
+#include "ResidentMemory.h"
 #include "Unit1.h"
 
 #include <QFile>
@@ -16,19 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-long ResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
 
 void Press(QWidget* target, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -11,6 +11,7 @@
 // Usage: long_lists_bench [long] [short]   (10,000,000 and 100,000 by default)
 #include "Application.h"
 #include "Intersection.h"
+#include "ResidentMemory.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -31,19 +32,6 @@
 #include <vector>
 
 namespace {
-
-long ResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
