@@ -65,16 +65,6 @@ QStringView NextPiece(QStringView text, qsizetype& position) {
     return text.mid(start, position - start);
 }
 
-QStringList PastedPieces(QStringView text) {
-    QStringList pieces;
-    qsizetype position = 0;
-    for (QStringView piece = NextPiece(text, position); !piece.isEmpty();
-         piece = NextPiece(text, position)) {
-        pieces.append(piece.toString());
-    }
-    return pieces;
-}
-
 QString PiecePosition(qsizetype number, qsizetype count) {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     return QStringLiteral("Элемент %1 из %2")

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -18,12 +17,9 @@ class QLineEdit;
 // ampersand marks its access letter, one that Qt's own items of the menu leave free.
 inline constexpr char16_t PasteAsListText[] = u"Вставить как сп&исок";
 
-// The pieces a pasted text is entered as: it is split at blanks, tabs, line breaks, commas and
-// semicolons, and empty pieces are skipped.
-QStringList PastedPieces(QStringView text);
-
 // The next piece of text at or after position, which is moved past it; an empty view when no
-// piece is left.
+// piece is left. A pasted text is split at blanks, tabs, line breaks, commas and semicolons, and
+// empty pieces are skipped.
 QStringView NextPiece(QStringView text, qsizetype& position);
 
 // Where a piece stands among all of a paste's pieces, for the error box's details ("Element

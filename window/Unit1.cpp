@@ -226,7 +226,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label4->SetListSource([] { return &L2; });
     // The result line shows the list L only after an intersection that found common values.
     Label5->SetListSource([this]() -> const TIntList* {
-        return resultShown_ && !Label5->text().isEmpty() ? &L : nullptr;
+        const QString& shown = Label5->text();
+        return shown.isEmpty() || shown == FromUtf8(NoCommonText) ? nullptr : &L;
     });
     announcer_ = new TAnnouncer(this);
 
@@ -511,7 +512,6 @@ void TForm1::Button3Click() {
 void TForm1::Button4Click() {
     const TBusyCursor busy(Label2->text().size() + Label4->text().size() > LongCaption);
     const bool found = BuildIntersection(L1, L2, Matches, L);
-    resultShown_ = found;
     Label5->SetCaption(FromUtf8(ResultText(found, L)));
     // The line changes where the focus is not; a screen reader is told the result outright.
     announcer_->Announce(Label5->text());

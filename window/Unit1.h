@@ -77,7 +77,6 @@ private:
     void ShowEditMenu(QLineEdit* edit, const QPoint& globalPos);
     TDisplayLabel* LineOf(const QPushButton* button) const;
     void ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos);
-    bool resultShown_ = false;
     TAnnouncer* announcer_ = nullptr;
     bool IsInputToThisWindow(QObject* watched, QEvent* event) const;
     TListPaste* paste_ = nullptr;
