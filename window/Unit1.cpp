@@ -333,12 +333,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             event->type() == QEvent::ContextMenu ||
             (event->type() == QEvent::KeyPress && IsMenuShortcut(*static_cast<QKeyEvent*>(event)));
         if (menuKey) {
-            QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+            // Opened from the keyboard, the menu stands under the line it copies, which stays in
+            // sight; under the button it would cover the result line.
+            TDisplayLabel* line = LineOf(button);
+            QPoint at = line->mapToGlobal(QPoint(0, line->height()));
             if (event->type() == QEvent::ContextMenu &&
                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
                 at = static_cast<QContextMenuEvent*>(event)->globalPos();
             }
-            ShowLineMenu(LineOf(button), at);
+            ShowLineMenu(line, at);
             return true;
         }
     }
