@@ -1,5 +1,5 @@
-// The application object's own rules: the error box's text and the title taken from the program
-// file's name.
+// The application object's own rules: every failure reaches the error box, and the title is taken
+// from the program file's name.
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "IntText.h"
@@ -45,32 +45,6 @@ private slots:
         QCOMPARE(boxes.Text, shown);
         QCOMPARE(boxes.ButtonCount, 1);
         QCOMPARE(boxes.Icon, QMessageBox::Critical);
-    }
-
-    void errorBoxText_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc"
-                                << "abc.";
-        QTest::newRow("apostrophe") << "'x'"
-                                    << "'x'";
-        QTest::newRow("period") << "done."
-                                << "done.";
-        QTest::newRow("comma") << "a,"
-                               << "a,";
-        QTest::newRow("blank") << "a "
-                               << "a ";
-        QTest::newRow("slash") << "a/"
-                               << "a/.";
-        QTest::newRow("cyrillic") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void errorBoxText() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(ErrorBoxText(message), shown);
     }
 
     void titleFromProgramFile_data() {

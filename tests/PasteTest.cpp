@@ -54,11 +54,7 @@ private slots:
         QVERIFY(Activate(form.get()));
     }
 
-    void cleanup() {
-        form.reset();
-        TListPaste::BatchMilliseconds = 15;
-        TListPaste::QuietMilliseconds = 500;
-    }
+    void cleanup() { form.reset(); }
 
     // A paste enters all of its numbers or, at a piece that does not convert, none: the box then
     // keeps what it held and the one error box names the piece and where it stands.
@@ -231,14 +227,13 @@ private slots:
     // Closing the window in the middle of a paste ends the paste with it and enters nothing; a
     // new window works as usual.
     void closingTheWindowEndsThePaste() {
-        TListPaste::BatchMilliseconds = 1;
         QString text;
         for (int i = 0; i < 400000; ++i) {
             text += QString::number(i) + ' ';
         }
-        QGuiApplication::clipboard()->setText(text);
-        form->Edit1PasteAsList();
-        QVERIFY(form->Pasting());
+        auto* paste = new TListPaste({L1, form->Label2}, text, form.get(), {1, 500});
+        paste->Start();
+        QVERIFY(paste->Running());
         form.reset();
         QTest::qWait(50);
         QVERIFY(!L1.Started);
@@ -251,18 +246,14 @@ private slots:
 
     // A long paste shows its progress; cancelling keeps what was entered, in order.
     void cancelInTheMiddle() {
-        TListPaste::BatchMilliseconds = 1;
-        TListPaste::QuietMilliseconds = 0;
         QString text;
         const int count = 400000;
         for (int i = 0; i < count; ++i) {
             text += QString::number(i) + '\n';
         }
-        QGuiApplication::clipboard()->setText(text);
-        QMenu* menu = nullptr;
-        QAction* item = PasteItem(form->Edit1, menu);
-        QVERIFY(item != nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        // Short batches and a dialog at once: the paste shows its progress long before it ends.
+        auto* paste = new TListPaste({L1, form->Label2}, text, form.get(), {1, 0});
+        paste->Start();
 
         QProgressDialog* progress = nullptr;
         QTRY_VERIFY((progress = form->findChild<QProgressDialog*>()) != nullptr &&
@@ -287,7 +278,7 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_Return);
         QCOMPARE(form->Edit1->text(), QString("typed"));
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QTRY_VERIFY(!form->Pasting());
+        QTRY_VERIFY(!paste->Running());
 
         // A cancelled paste enters nothing and leaves the box as it was.
         QVERIFY(!L1.Started);

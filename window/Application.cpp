@@ -22,35 +22,6 @@ TApplication* Application = nullptr;
 
 namespace {
 
-constexpr char16_t LeftToRightMark = 0x200E;
-constexpr char16_t FirstStrongIsolate = 0x2068;
-constexpr char16_t PopDirectionalIsolate = 0x2069;
-
-// Whether a text could turn the reading order of the line it stands in: it holds right-to-left
-// letters or digits, or direction controls of its own.
-bool TurnsReadingOrder(const QString& text) {
-    for (char32_t c : text.toUcs4()) {
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 // What Qt said while the application object was being made: held back, so that a start without
 // a display ends in one line; said after all once the display is there.
 QStringList startupMessages;
@@ -75,23 +46,6 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 int& TApplication::WatchStartup(int& argc) {
     qInstallMessageHandler(StartupMessage);
     return argc;
-}
-
-TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetricsF& metrics,
-                                        qreal room) {
-    const bool isolate = TurnsReadingOrder(typed);
-    const auto message = [isolate](const QString& quoted) {
-        // The mark starts the line left to right; the isolate keeps the quoted text's own order
-        // inside it, and ends whatever direction controls the text left open.
-        const TUtf8 shown(
-            isolate ? QChar(FirstStrongIsolate) + quoted + QChar(PopDirectionalIsolate) : quoted);
-        const QString text = FromUtf8(InvalidIntegerMessage(shown.View()));
-        return isolate ? QChar(LeftToRightMark) + text : text;
-    };
-    if (metrics.horizontalAdvance(typed) <= room) {
-        return {message(typed), QString()};
-    }
-    return {message(metrics.elidedText(typed, Qt::ElideMiddle, room)), message(typed)};
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(argc), argv) {
@@ -157,12 +111,9 @@ void TApplication::ShowConversionError(const QString& typed, const QString& wher
     // The screen's width less the icon, margins and frame beside the text, and no more than 600
     // pixels: an unbroken text still fits on a small screen, and a text of words takes a few lines.
     const qreal room = std::clamp(screen->availableGeometry().width() - 200.0, 100.0, 600.0);
-    const TErrorBoxContent content = ConversionErrorContent(typed, QFontMetricsF(font()), room);
-    QString details = content.Details;
-    if (!where.isEmpty()) {
-        details = details.isEmpty() ? where : ErrorBoxText(where) + QLatin1Char('\n') + details;
-    }
-    ShowErrorMessage(content.Text, details);
+    const TErrorBoxContent content =
+        ConversionErrorContent(typed, where, QFontMetricsF(font()), room);
+    ShowErrorMessage(content.Text, content.Details);
 }
 
 void TApplication::HandleException() noexcept {
@@ -220,11 +171,4 @@ QString ApplicationTitle(const QString& programPath) {
         name = name.left(1) + name.mid(1).toLower();
     }
     return name;
-}
-
-QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
-        return message + QLatin1Char('.');
-    }
-    return message;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ErrorBoxText.h"
+
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QIcon>
 #include <QString>
 #include <QTranslator>
@@ -45,9 +46,6 @@ private:
     QTranslator* qtTranslation_ = nullptr;
 };
 
-// What the error box says for a failure that carries no message of its own ("Unknown error").
-inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошибка";
-
 // The application object once it exists; null before.
 extern TApplication* Application;
 
@@ -61,23 +59,6 @@ QIcon ApplicationIcon();
 // The title derived from the program file: its name without directory and without everything
 // from the first period on, every character after the first in lower case.
 QString ApplicationTitle(const QString& programPath);
-
-// The error box's text: the message, with a period added unless it already ends in one or in a
-// character that sorts before it.
-QString ErrorBoxText(const QString& message);
-
-// The message and details (before the period) the error box shows for a text that did not
-// convert. The message stands exactly as it is
-// when the text takes at most room pixels on one line; a longer text would push the box past the
-// screen, so the box then quotes it shortened in the middle and keeps the whole message as its
-// details. A text with right-to-left characters or direction controls is set apart, so that the
-// message still reads left to right and the text keeps its own order inside the apostrophes.
-struct TErrorBoxContent {
-    QString Text;
-    QString Details;
-};
-TErrorBoxContent ConversionErrorContent(const QString& typed, const QFontMetricsF& metrics,
-                                        qreal room);
 
 // Every event reaches its handler through here. Qt's own code must never see an exception, so
 // whatever the handler throws stops at this frame and is shown in the error box.

@@ -4,6 +4,8 @@
 #include "IntText.h"
 #include "Utf8.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QTimer>
 
@@ -71,13 +73,32 @@ QString PiecePosition(qsizetype number, qsizetype count) {
         .arg(russian.toString(qlonglong(number)), russian.toString(qlonglong(count)));
 }
 
-TListPaste::TListPaste(const TShownList& shown, QString text, QWidget* window)
-    : QObject(window), shown_(shown), text_(std::move(text)) {}
+TListPaste::TListPaste(const TShownList& shown, QString text, QWidget* window, TPasteTiming timing)
+    : QObject(window), shown_(shown), window_(window), timing_(timing), text_(std::move(text)) {}
 
 void TListPaste::Start() {
     running_ = true;
     elapsed_.start();
+    qApp->installEventFilter(this);
     RunBatch();
+}
+
+bool TListPaste::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return false;
+    }
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget != nullptr && widget->window() == window_;
 }
 
 qsizetype TListPaste::PiecesFrom(qsizetype position) const {
@@ -111,7 +132,7 @@ void TListPaste::RunBatch() {
             return;
         }
         values_.push_back(*value);
-        if ((values_.size() & 63) == 0 && batch.elapsed() >= BatchMilliseconds) {
+        if ((values_.size() & 63) == 0 && batch.elapsed() >= timing_.BatchMilliseconds) {
             break;
         }
     }
@@ -120,12 +141,12 @@ void TListPaste::RunBatch() {
         return;
     }
 
-    if (progress_ == nullptr && elapsed_.elapsed() >= QuietMilliseconds) {
+    if (progress_ == nullptr && elapsed_.elapsed() >= timing_.QuietMilliseconds) {
         // The pieces are counted once, by a scan that is quick beside converting them.
         const qsizetype pieces = static_cast<qsizetype>(values_.size()) + PiecesFrom(position_);
-        progress_ = new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"),
-                                        0, static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)),
-                                        static_cast<QWidget*>(parent()));
+        progress_ =
+            new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"), 0,
+                                static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)), window_);
         progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
         progress_->setAccessibleName(progress_->labelText());
         progress_->setWindowModality(Qt::WindowModal);
@@ -143,6 +164,7 @@ void TListPaste::RunBatch() {
 
 void TListPaste::Finish() {
     running_ = false;
+    qApp->removeEventFilter(this);
     if (progress_ != nullptr) {
         progress_->hide();
         progress_->deleteLater();

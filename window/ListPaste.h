@@ -26,6 +26,13 @@ QStringView NextPiece(QStringView text, qsizetype& position);
 // 1 000 003 of 1 000 005").
 QString PiecePosition(qsizetype number, qsizetype count);
 
+// How a paste paces itself, in milliseconds: how long one batch of conversions may take before
+// the window gets the event loop back, and after how much work the progress dialog appears.
+struct TPasteTiming {
+    int BatchMilliseconds = 15;
+    int QuietMilliseconds = 500;
+};
+
 // Enters the pieces of a text into a list as if each had been typed into the edit box and Enter
 // pressed, all of them or none. Every piece is read and converted first, in batches from the event
 // loop, so that the window repaints throughout; a paste that takes more than about half a second
@@ -34,23 +41,23 @@ QString PiecePosition(qsizetype number, qsizetype count);
 // convert nothing is entered, the box keeps what it held, and the usual error box names that piece
 // and says where it stands.
 //
-// It belongs to the window it pastes into and ends with it.
+// While it runs, the window it pastes into takes no input: commands would act on a list that is
+// half entered. The window still repaints, and the progress dialog takes its cancel. The paste
+// belongs to that window and ends with it.
 class TListPaste : public QObject {
     Q_OBJECT
 public:
-    TListPaste(const TShownList& shown, QString text, QWidget* window);
+    TListPaste(const TShownList& shown, QString text, QWidget* window, TPasteTiming timing = {});
 
     // Converts the first batch; the rest follow from the event loop.
     void Start();
     bool Running() const { return running_; }
 
-    // How long one batch may take, in milliseconds, and after how much work the progress dialog
-    // appears; settings only so that tests can make a short paste show its progress.
-    static inline int BatchMilliseconds = 15;
-    static inline int QuietMilliseconds = 500;
-
 signals:
     void Finished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RunBatch();
@@ -58,6 +65,8 @@ private:
     qsizetype PiecesFrom(qsizetype position) const;
 
     TShownList shown_;
+    QWidget* window_;
+    TPasteTiming timing_;
     std::vector<std::int32_t> values_;
     QString text_;
     qsizetype position_ = 0;

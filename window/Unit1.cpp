@@ -247,14 +247,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setTabOrder(Button2, Button6);
     Button3->setFocus();
 
+    sides_ = {
+        {{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress, &TForm1::Edit1PasteAsList},
+         {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
+          &TForm1::Edit2PasteAsList}}};
+    for (const TSide& side : sides_) {
+        side.Edit->installEventFilter(this);
+    }
     WireClick(Button3, &TForm1::Button3Click);
     WireClick(Button4, &TForm1::Button4Click);
     WireClick(Button1, &TForm1::Button1Click);
     WireClick(Button2, &TForm1::Button2Click);
     WireClick(Button5, &TForm1::Button5Click);
     WireClick(Button6, &TForm1::Button6Click);
-    Edit1->installEventFilter(this);
-    Edit2->installEventFilter(this);
 
     Guard([this] { FormCreate(); });
 }
@@ -288,116 +293,103 @@ void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
     button->installEventFilter(this);
 }
 
-bool TForm1::IsInputToThisWindow(QObject* watched, QEvent* event) const {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Shortcut:
-        break;
-    default:
-        return false;
+const TForm1::TSide* TForm1::SideOf(const QObject* control) const {
+    for (const TSide& side : sides_) {
+        if (control == side.Edit || control == side.Display || control == side.Finish ||
+            control == side.Clear) {
+            return &side;
+        }
     }
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    return widget != nullptr && widget->window() == this;
+    return nullptr;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // While a paste enters its numbers, the window takes no commands: they would act on a list
-    // that is half entered. It still repaints, and the progress dialog takes its cancel.
-    if (Pasting()) {
-        return IsInputToThisWindow(watched, event);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ContextMenu) {
+        return QWidget::eventFilter(watched, event);
     }
-    // Shift+F10 opens the context menu as the menu key does; Qt leaves it to the application.
-    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2) &&
-        IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        ShowEditMenu(edit, edit->mapToGlobal(cursor.bottomLeft()));
-        return true;
+    if (const TSide* side = SideOf(watched); side != nullptr && watched == side->Edit) {
+        return EditBoxEvent(*side, event);
     }
-    if (event->type() == QEvent::ContextMenu && (watched == Edit1 || watched == Edit2)) {
-        ShowEditMenu(static_cast<QLineEdit*>(watched),
-                     static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    }
-    // The lines never take the focus, so the keyboard reaches their menus from the buttons next
-    // to them: the menu key or Shift+F10 on a button opens the menu of its own list's line.
-    if (auto* button = qobject_cast<QPushButton*>(watched);
-        button != nullptr && button->window() == this) {
-        const bool menuKey =
-            event->type() == QEvent::ContextMenu ||
-            (event->type() == QEvent::KeyPress && IsMenuShortcut(*static_cast<QKeyEvent*>(event)));
-        if (menuKey) {
-            // Opened from the keyboard, the menu stands under the line it copies, which stays in
-            // sight; under the button it would cover the result line.
-            TDisplayLabel* line = LineOf(button);
-            QPoint at = line->mapToGlobal(QPoint(0, line->height()));
-            if (event->type() == QEvent::ContextMenu &&
-                static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
-                at = static_cast<QContextMenuEvent*>(event)->globalPos();
-            }
-            ShowLineMenu(line, at);
-            return true;
-        }
-    }
-    // Return presses the focused button, as on every desktop. The buttons are not auto-default,
-    // which would do it too but would also narrow their captions' room for a default frame.
-    if (event->type() == QEvent::KeyPress && IsEnterKey(*static_cast<QKeyEvent*>(event))) {
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button != nullptr && button->window() == this) {
-            button->click();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit2)) {
-        QChar key = TypedCharacter(*static_cast<QKeyEvent*>(event));
-        if (key.isNull()) {
-            return false;
-        }
-        Guard([&] {
-            if (watched == Edit1) {
-                Edit1KeyPress(key);
-            } else {
-                Edit2KeyPress(key);
-            }
-        });
-        // A handler that sets the character to null has taken the key for itself.
-        return key.isNull();
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        return ButtonEvent(button, event);
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool TForm1::EditBoxEvent(const TSide& side, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        ShowEditMenu(side, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    // Shift+F10 opens the context menu as the menu key does; Qt leaves it to the application.
+    if (IsMenuShortcut(key)) {
+        const QRect cursor = side.Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        ShowEditMenu(side, side.Edit->mapToGlobal(cursor.bottomLeft()));
+        return true;
+    }
+    QChar typed = TypedCharacter(key);
+    if (!typed.isNull()) {
+        // The handler has the character by reference, as key-press handlers do; none of them
+        // takes a key for itself, so the box goes on to handle every key as usual.
+        Guard([&] { (this->*side.KeyPress)(typed); });
+    }
+    return false;
+}
+
+bool TForm1::ButtonEvent(QPushButton* button, QEvent* event) {
+    // The lines never take the focus, so the keyboard reaches their menus from the buttons next
+    // to them: the menu key or Shift+F10 on a button opens the menu of its own list's line.
+    // Opened from the keyboard, the menu stands under the line it copies, which stays in sight;
+    // under the button it would cover the result line.
+    TDisplayLabel* line = LineOf(button);
+    const QPoint underLine = line->mapToGlobal(QPoint(0, line->height()));
+    if (event->type() == QEvent::ContextMenu) {
+        const auto& menu = *static_cast<QContextMenuEvent*>(event);
+        ShowLineMenu(line,
+                     menu.reason() == QContextMenuEvent::Mouse ? menu.globalPos() : underLine);
+        return true;
+    }
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (IsMenuShortcut(key)) {
+        ShowLineMenu(line, underLine);
+        return true;
+    }
+    // Return presses the focused button, as on every desktop. The buttons are not auto-default,
+    // which would do it too but would also narrow their captions' room for a default frame.
+    if (IsEnterKey(key)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
 void TForm1::FormCreate() {
-    Shown1().Clear();
-    Shown2().Clear();
+    for (const TSide& side : sides_) {
+        side.Shown().Clear();
+    }
     Label5->SetCaption(QString());
 }
 
-void TForm1::EnterElement(const TShownList& shown, QLineEdit* edit) {
-    shown.Append(ConvertToInt32(TUtf8(edit->text()).View()));
-    // Emptied as a new text, not as an edit: nothing can be undone back into the box, and the
-    // box keeps no history of the elements entered through it.
-    edit->setText(QString());
+void TForm1::KeyPress(const TSide& side, QChar& Key) {
+    if (Key == QChar(EnterKey)) {
+        side.Shown().Append(ConvertToInt32(TUtf8(side.Edit->text()).View()));
+        // Emptied as a new text, not as an edit: nothing can be undone back into the box, and
+        // the box keeps no history of the elements entered through it.
+        side.Edit->setText(QString());
+    }
 }
 
 void TForm1::Edit1KeyPress(QChar& Key) {
-    if (Key == QChar(EnterKey)) {
-        EnterElement(Shown1(), Edit1);
-    }
+    KeyPress(sides_[0], Key);
 }
 
 void TForm1::Edit2KeyPress(QChar& Key) {
-    if (Key == QChar(EnterKey)) {
-        EnterElement(Shown2(), Edit2);
-    }
+    KeyPress(sides_[1], Key);
 }
 
-void TForm1::ShowEditMenu(QLineEdit* edit, const QPoint& globalPos) {
+void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
+    QLineEdit* edit = side.Edit;
     // Whether the clipboard holds text is told by its formats: the text itself may be megabytes
     // that another program sends over only when asked, so it is read when pasted, not to open
     // the menu. Qt's own menu of an edit box reads it for its Paste item; this one is built alike
@@ -440,26 +432,14 @@ void TForm1::ShowEditMenu(QLineEdit* edit, const QPoint& globalPos) {
     menu->addSeparator();
     QAction* paste = menu->addAction(QString::fromUtf16(PasteAsListText));
     paste->setEnabled(clipboardHasText);
-    connect(paste, &QAction::triggered, this, [this, edit] {
-        Guard([&] {
-            if (edit == Edit1) {
-                Edit1PasteAsList();
-            } else {
-                Edit2PasteAsList();
-            }
-        });
-    });
+    connect(paste, &QAction::triggered, this,
+            [this, handler = side.PasteAsList] { Guard([&] { (this->*handler)(); }); });
     menu->popup(globalPos);
 }
 
 TDisplayLabel* TForm1::LineOf(const QPushButton* button) const {
-    if (button == Button1 || button == Button5) {
-        return Label2;
-    }
-    if (button == Button2 || button == Button6) {
-        return Label4;
-    }
-    return Label5;
+    const TSide* side = SideOf(button);
+    return side != nullptr ? side->Display : Label5;
 }
 
 void TForm1::ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos) {
@@ -469,7 +449,7 @@ void TForm1::ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos) {
     menu->popup(globalPos);
 }
 
-void TForm1::PasteAsList(const TShownList& shown) {
+void TForm1::PasteAsList(const TSide& side) {
     if (Pasting()) {
         return;
     }
@@ -478,13 +458,11 @@ void TForm1::PasteAsList(const TShownList& shown) {
     if (NextPiece(text, position).isEmpty()) {
         return; // nothing but separators: nothing to enter, nothing to complain about
     }
-    paste_ = new TListPaste(shown, std::move(text), this);
+    paste_ = new TListPaste(side.Shown(), std::move(text), this);
     connect(paste_, &TListPaste::Finished, this, [this] {
-        qApp->removeEventFilter(this);
         paste_->deleteLater();
         paste_ = nullptr;
     });
-    qApp->installEventFilter(this);
     paste_->Start();
 }
 
@@ -493,11 +471,11 @@ bool TForm1::Pasting() const {
 }
 
 void TForm1::Edit1PasteAsList() {
-    PasteAsList(Shown1());
+    PasteAsList(sides_[0]);
 }
 
 void TForm1::Edit2PasteAsList() {
-    PasteAsList(Shown2());
+    PasteAsList(sides_[1]);
 }
 
 void TForm1::Button1Click() {
@@ -521,21 +499,15 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-    const TBusyCursor busy(Label2->text().size() > LongCaption);
-    Shown1().Clear();
-    Label5->SetCaption(QString());
+    ClearSide(sides_[0]);
 }
 
 void TForm1::Button6Click() {
-    const TBusyCursor busy(Label4->text().size() > LongCaption);
-    Shown2().Clear();
+    ClearSide(sides_[1]);
+}
+
+void TForm1::ClearSide(const TSide& side) {
+    const TBusyCursor busy(side.Display->text().size() > LongCaption);
+    side.Shown().Clear();
     Label5->SetCaption(QString());
-}
-
-TShownList TForm1::Shown1() const {
-    return {L1, Label2};
-}
-
-TShownList TForm1::Shown2() const {
-    return {L2, Label4};
 }

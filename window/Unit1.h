@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <array>
+
 class QGroupBox;
 class TAnnouncer;
 class TListPaste;
@@ -67,20 +69,38 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One of the two entered lists with the controls that belong to it, and the handlers that
+    // its edit box reaches.
+    struct TSide {
+        TIntList* List;
+        QLineEdit* Edit;
+        TDisplayLabel* Display;
+        QPushButton* Finish;
+        QPushButton* Clear;
+        void (TForm1::*KeyPress)(QChar&);
+        void (TForm1::*PasteAsList)();
+
+        TShownList Shown() const { return {*List, Display}; }
+    };
+    std::array<TSide, 2> sides_{};
+    // The side a control belongs to; null for the controls of neither list.
+    const TSide* SideOf(const QObject* control) const;
+
     void FitOuterSize();
     bool sizedForFrame_ = false;
 
-    TShownList Shown1() const;
-    TShownList Shown2() const;
-    void EnterElement(const TShownList& shown, QLineEdit* edit);
-    void PasteAsList(const TShownList& shown);
-    void ShowEditMenu(QLineEdit* edit, const QPoint& globalPos);
+    bool EditBoxEvent(const TSide& side, QEvent* event);
+    bool ButtonEvent(QPushButton* button, QEvent* event);
+    void KeyPress(const TSide& side, QChar& Key);
+    void ClearSide(const TSide& side);
+    void PasteAsList(const TSide& side);
+    void ShowEditMenu(const TSide& side, const QPoint& globalPos);
     TDisplayLabel* LineOf(const QPushButton* button) const;
     void ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos);
-    TAnnouncer* announcer_ = nullptr;
-    bool IsInputToThisWindow(QObject* watched, QEvent* event) const;
-    TListPaste* paste_ = nullptr;
     void WireClick(QPushButton* button, void (TForm1::*handler)());
+
+    TAnnouncer* announcer_ = nullptr;
+    TListPaste* paste_ = nullptr;
 };
 
 // Where a window of the given outer size opens: at the wanted place when it lies whole on the
