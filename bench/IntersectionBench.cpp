@@ -1,5 +1,6 @@
-// Times the intersection against the quadratic method it replaces and against the same hash
-// table run over plain vectors, then prints how the figures stand against their goals.
+// Times the intersection against the quadratic method it replaces and against a flat hash set run
+// over plain vectors (the limit for a hash-based method), then prints how the figures stand against
+// their goals.
 #include "Intersection.h"
 #include "IntersectionRun.h"
 #include "ListTesting.h"
@@ -215,36 +216,21 @@ private:
     std::map<std::string, double> median;
 };
 
-// The intersection's steps one by one, timed apart: the model's own steps, in BuildIntersection's
-// order, so that the table shows where a run's time goes.
+// The intersection's steps one by one, timed apart: the model's own run, which reports after each
+// step, so that the table shows where a run's time goes.
 class PhaseClock {
 public:
-    static constexpr const char* Names[] = {"copy second",   "size table",  "count second",
-                                            "copy first",    "pair first",  "drop old",
-                                            "build matches", "build result"};
-    static constexpr std::size_t Count = std::size(Names);
+    static constexpr const char* Names[IntersectionSteps] = {
+        "copy second", "size table", "count second",  "copy first",
+        "pair first",  "drop old",   "build matches", "build result"};
+    static constexpr std::size_t Count = IntersectionSteps;
+
+    explicit PhaseClock(TIntersectionWorkspace& workspace) : workspace_(workspace) {}
 
     void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
-        TIntersectionRun run(first, second, matches, result, MatchesCeiling);
+        TIntersectionRun run(first, second, matches, result, MatchesCeiling, workspace_);
         lap_ = Clock::now();
-        run.CopySecond();
-        Mark(0);
-        run.SizeTable();
-        Mark(1);
-        run.CountSecond();
-        Mark(2);
-        run.CopyFirst();
-        Mark(3);
-        const bool found = run.PairFirst();
-        Mark(4);
-        if (found) {
-            run.DropOld();
-            Mark(5);
-            run.BuildMatches();
-            Mark(6);
-            run.BuildResult();
-            Mark(7);
-        }
+        run.Run([this](TIntersectionStep step) { Mark(static_cast<std::size_t>(step)); });
         ++runs_;
     }
 
@@ -269,6 +255,7 @@ private:
         lap_ = now;
     }
 
+    TIntersectionWorkspace& workspace_;
     double spent_[Count] = {};
     int runs_ = 0;
     Clock::time_point lap_;
@@ -295,7 +282,8 @@ int FirstRun(const std::string& name) {
     Fill(first, input.first);
     Fill(second, input.second);
     if (std::getenv("TAMREL_PHASES") != nullptr) {
-        PhaseClock clock;
+        TIntersectionWorkspace workspace;
+        PhaseClock clock(workspace);
         clock.Run(first, second, matches, result);
         clock.Print(("Phases of the first run, " + name).c_str());
         return 0;
@@ -376,9 +364,10 @@ void PrintPhases(int runs = 7) {
         TIntList first, second, matches, result;
         Fill(first, input.first);
         Fill(second, input.second);
-        PhaseClock warm;
+        TIntersectionWorkspace workspace;
+        PhaseClock warm(workspace);
         warm.Run(first, second, matches, result);
-        PhaseClock clock;
+        PhaseClock clock(workspace);
         for (int i = 0; i < runs; ++i) {
             clock.Run(first, second, matches, result);
         }

@@ -8,27 +8,10 @@
 
 namespace {
 
-// The intersection's own state between runs, as matches is: the table and the lists' values laid
-// out in order. Kept, they cost no fresh pages from the system on every run; and no large block
-// is asked for while the freed nodes of the old lists wait to be reused, which would make the
-// allocator merge them all only to split them up again.
-struct TWorkspace {
-    TValueTable Table;
-    // The values of a list, then what became of each element of first: how many entries it
-    // makes in matches, with LastOfValue set on the value's last occurrence.
-    std::vector<std::uint32_t> Elements;
-    std::vector<std::int32_t> Kept;
-};
-
 constexpr std::uint32_t LastOfValue = std::uint32_t{1} << 31;
 
 // How many values ahead of the table work their slots are fetched; enough to cover a memory miss.
 constexpr std::ptrdiff_t Lookahead = 16;
-
-TWorkspace& Workspace() {
-    static TWorkspace workspace;
-    return workspace;
-}
 
 // Copies the values of list into values. The walk from node to node waits for each node in turn;
 // the table work that follows runs over the copy, where the look-ups can overlap.
@@ -48,62 +31,78 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result, std::size_t ceiling) {
-    if (!first.Started || !second.Started) {
-        ClearList(matches);
+    // The program's one workspace, kept for the whole run of the program as the lists are.
+    static TIntersectionWorkspace workspace;
+    return TIntersectionRun(first, second, matches, result, ceiling, workspace).Run();
+}
+
+bool TIntersectionRun::Run(const std::function<void(TIntersectionStep)>& afterStep) {
+    const auto took = [&afterStep](TIntersectionStep step) {
+        if (afterStep) {
+            afterStep(step);
+        }
+    };
+    if (!first_.Started || !second_.Started) {
+        ClearList(matches_);
         return false;
     }
-    TIntersectionRun run(first, second, matches, result, ceiling);
-    run.CopySecond();
-    run.SizeTable();
-    run.CountSecond();
-    run.CopyFirst();
-    if (!run.PairFirst()) {
-        ClearList(matches);
+    CopySecond();
+    took(TIntersectionStep::CopySecond);
+    SizeTable();
+    took(TIntersectionStep::SizeTable);
+    CountSecond();
+    took(TIntersectionStep::CountSecond);
+    CopyFirst();
+    took(TIntersectionStep::CopyFirst);
+    const bool found = PairFirst();
+    took(TIntersectionStep::PairFirst);
+    if (!found) {
+        ClearList(matches_);
         return false;
     }
-    run.DropOld();
-    run.BuildMatches();
-    run.BuildResult();
+    DropOld();
+    took(TIntersectionStep::DropOld);
+    BuildMatches();
+    took(TIntersectionStep::BuildMatches);
+    BuildResult();
+    took(TIntersectionStep::BuildResult);
     return true;
 }
 
 void TIntersectionRun::CopySecond() {
-    CopyValues(second_, Workspace().Elements);
+    CopyValues(second_, work_.Elements);
 }
 
 void TIntersectionRun::SizeTable() {
-    TWorkspace& work = Workspace();
-    work.Table.Reset(work.Elements.size());
+    work_.Table.Reset(work_.Elements.size());
 }
 
 void TIntersectionRun::CountSecond() noexcept {
-    TWorkspace& work = Workspace();
-    const std::vector<std::uint32_t>& elements = work.Elements;
+    const std::vector<std::uint32_t>& elements = work_.Elements;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (i + static_cast<std::size_t>(Lookahead) < elements.size()) {
-            work.Table.Prefetch(
+            work_.Table.Prefetch(
                 static_cast<std::int32_t>(elements[i + static_cast<std::size_t>(Lookahead)]));
         }
-        work.Table.CountValue(static_cast<std::int32_t>(elements[i]));
+        work_.Table.CountValue(static_cast<std::int32_t>(elements[i]));
     }
 }
 
 void TIntersectionRun::CopyFirst() {
-    CopyValues(first_, Workspace().Elements);
+    CopyValues(first_, work_.Elements);
 }
 
 bool TIntersectionRun::PairFirst() {
     // Walking first backwards, each element learns how many partners it has in second, and the
     // first one met of each value is its last occurrence: the value's last entries in matches
     // come from there. The pairs are counted here, before any entry is made.
-    TWorkspace& work = Workspace();
-    std::vector<std::uint32_t>& elements = work.Elements;
+    std::vector<std::uint32_t>& elements = work_.Elements;
     std::size_t common = 0;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (elements.rend() - it > Lookahead) {
-            work.Table.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
+            work_.Table.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
         }
-        TValueTable::Entry& entry = work.Table.Slot(static_cast<std::int32_t>(*it));
+        TValueTable::Entry& entry = work_.Table.Slot(static_cast<std::int32_t>(*it));
         const std::uint32_t partners = entry.Count & ~TValueTable::Met;
         std::uint32_t fate = partners;
         if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
@@ -114,8 +113,8 @@ bool TIntersectionRun::PairFirst() {
         pairs_ += partners;
         *it = fate;
     }
-    work.Kept.clear();
-    work.Kept.reserve(common);
+    work_.Kept.clear();
+    work_.Kept.reserve(common);
     return pairs_ != 0;
 }
 
@@ -129,9 +128,8 @@ void TIntersectionRun::BuildMatches() {
     // it enters matches as often as its value occurs there. Above it, each such element enters
     // once: the pairs of one element are alike and stand together, and the values kept from
     // matches, with their order, are the same either way.
-    TWorkspace& work = Workspace();
     const bool everyPair = pairs_ <= ceiling_;
-    auto fate = work.Elements.cbegin();
+    auto fate = work_.Elements.cbegin();
     for (const TNode* a = first_.First; a != nullptr; a = a->Next, ++fate) {
         const std::uint32_t partners = *fate & ~LastOfValue;
         if (partners == 0) {
@@ -145,13 +143,13 @@ void TIntersectionRun::BuildMatches() {
         // The value is kept at its last entry in matches, which comes from its last occurrence
         // in first: result follows the order of those entries.
         if ((*fate & LastOfValue) != 0) {
-            work.Kept.push_back(a->Value);
+            work_.Kept.push_back(a->Value);
         }
     }
 }
 
 void TIntersectionRun::BuildResult() {
-    for (std::int32_t value : Workspace().Kept) {
+    for (std::int32_t value : work_.Kept) {
         dropped_.FreeOne();
         AppendValue(result_, value);
     }
