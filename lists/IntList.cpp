@@ -7,6 +7,14 @@ namespace {
 // After freeing this many nodes (some 2 MB) the memory is handed back to the system at once.
 constexpr std::size_t ManyNodes = std::size_t{1} << 16;
 
+// Gives list the chain from first to last, or none: the one place that sets where a list starts
+// and ends, so that Started is true exactly when the list has a first node.
+void HoldChain(TIntList& list, TNode* first, TNode* last) noexcept {
+    list.First = first;
+    list.Last = last;
+    list.Started = first != nullptr;
+}
+
 } // namespace
 
 TIntList::~TIntList() {
@@ -20,12 +28,11 @@ void ClearList(TIntList& list) noexcept {
 void AppendValue(TIntList& list, std::int32_t value) {
     TNode* node = new TNode{value, nullptr};
     if (!list.Started) {
-        list.First = node;
-        list.Started = true;
+        HoldChain(list, node, node);
     } else {
         list.Last->Next = node;
+        list.Last = node;
     }
-    list.Last = node;
 }
 
 void FinishList(TIntList& list) noexcept {
@@ -57,9 +64,7 @@ void TDroppedNodes::Add(TIntList& list) noexcept {
         }
         last_ = list.Last;
     }
-    list.First = nullptr;
-    list.Last = nullptr;
-    list.Started = false;
+    HoldChain(list, nullptr, nullptr);
 }
 
 void TDroppedNodes::FreeOne() noexcept {

@@ -67,12 +67,6 @@ public:
 
     std::size_t Capacity() const noexcept { return mask_ + 1; }
 
-    // Where the look-up of value starts, and where an entry stands.
-    std::size_t HomeSlot(std::int32_t value) const noexcept { return SlotOf(value); }
-    std::size_t IndexOf(const Entry& entry) const noexcept {
-        return static_cast<std::size_t>(&entry - slots_);
-    }
-
 private:
     std::size_t SlotOf(std::int32_t value) const noexcept {
         // Fibonacci hashing: neighbouring values land far apart, and the high bits are taken.

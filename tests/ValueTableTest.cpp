@@ -2,23 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-// Values whose look-ups all start at slot home of a table of the given size, found by asking the
-// table where each value starts.
-std::vector<std::int32_t> ValuesStartingAt(const TValueTable& table, std::size_t home,
-                                           std::size_t count) {
-    std::vector<std::int32_t> values;
-    for (std::int32_t v = -100000; values.size() < count; ++v) {
-        if (table.HomeSlot(v) == home) {
-            values.push_back(v);
+// Where the slots of a table stand, learnt through Slot alone while the table is empty: the slot
+// an empty table gives a value is where that value's look-up starts, and the lowest of those
+// slots is the table's first.
+class SlotMap {
+public:
+    explicit SlotMap(TValueTable& table) : table_(table) {
+        base_ = &table.Slot(0);
+        for (std::int32_t v = 1; v < 10000; ++v) {
+            base_ = std::min(base_, static_cast<const TValueTable::Entry*>(&table.Slot(v)));
         }
     }
-    return values;
-}
+
+    std::size_t IndexOf(const TValueTable::Entry& entry) const {
+        return static_cast<std::size_t>(&entry - base_);
+    }
+
+    // count values whose look-ups all start at slot home; asked while the table is empty.
+    std::vector<std::int32_t> ValuesStartingAt(std::size_t home, std::size_t count) const {
+        std::vector<std::int32_t> values;
+        for (std::int32_t v = -100000; values.size() < count; ++v) {
+            if (IndexOf(table_.Slot(v)) == home) {
+                values.push_back(v);
+            }
+        }
+        return values;
+    }
+
+private:
+    TValueTable& table_;
+    const TValueTable::Entry* base_;
+};
 
 struct ProbeCase {
     const char* name;
@@ -39,7 +59,8 @@ TEST_P(ValueTableProbes, CountsEachCollidingValueApart) {
     const ProbeCase& c = GetParam();
     ASSERT_EQ(table.Capacity(), 16u);
     const std::size_t home = c.home == SIZE_MAX ? table.Capacity() - 1 : c.home;
-    const std::vector<std::int32_t> values = ValuesStartingAt(table, home, c.colliding + 1);
+    const SlotMap slots(table);
+    const std::vector<std::int32_t> values = slots.ValuesStartingAt(home, c.colliding + 1);
     const std::int32_t absent = values.back();
 
     for (std::size_t i = 0; i < c.colliding; ++i) {
@@ -52,12 +73,12 @@ TEST_P(ValueTableProbes, CountsEachCollidingValueApart) {
         EXPECT_EQ(entry.Value, values[i]);
         EXPECT_EQ(entry.Count, i + 1) << "value " << i;
         // The run of probes stands right after the home slot, wrapping past the last slot.
-        EXPECT_EQ(table.IndexOf(entry), (home + i) % table.Capacity()) << "value " << i;
+        EXPECT_EQ(slots.IndexOf(entry), (home + i) % table.Capacity()) << "value " << i;
     }
     // A value never counted is told apart at the end of the whole run: its slot is the free one.
     const TValueTable::Entry& free = table.Slot(absent);
     EXPECT_EQ(free.Count, 0u);
-    EXPECT_EQ(table.IndexOf(free), (home + c.colliding) % table.Capacity());
+    EXPECT_EQ(slots.IndexOf(free), (home + c.colliding) % table.Capacity());
 
     // The mark for values met in the first list leaves the counts readable.
     TValueTable::Entry& first = table.Slot(values[0]);
