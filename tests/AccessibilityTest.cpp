@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QAccessible>
@@ -52,25 +53,14 @@ void RecordEvent(QAccessibleEvent* event) {
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public TWindowTestCase {
     Q_OBJECT
-
-private:
-    std::unique_ptr<TForm1> form;
 
 private slots:
     void initTestCase() {
         // The bridge turns itself on once it has found the accessibility bus.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 15000);
     }
-
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    void cleanup() { form.reset(); }
 
     // A screen reader follows the lines as text changes, without the focus going to them.
     void displayChangesAreSentAsTextChanges_data() {
@@ -147,10 +137,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(AccessibilityTest)
 
 #include "AccessibilityTest.moc"

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "IntText.h"
+#include "WindowTestCase.h"
 
 #include <QTest>
 
@@ -75,10 +76,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    ApplicationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(ApplicationTest)
 
 #include "ApplicationTest.moc"

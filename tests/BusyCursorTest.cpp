@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ShownList.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QCursor>
@@ -31,20 +32,10 @@ public:
 
 } // namespace
 
-class BusyCursorTest : public QObject {
+class BusyCursorTest : public TWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-
 private slots:
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() { form.reset(); }
-
     // An intersection or a clear over long lists shows the busy cursor while it runs, and only
     // then; afterwards the cursor is the usual one again.
     void busyWhileLongWorkRuns_data() {
@@ -88,10 +79,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    BusyCursorTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(BusyCursorTest)
 
 #include "BusyCursorTest.moc"

@@ -2,6 +2,7 @@
 // shortened when it would not fit, with its place in a paste, and set apart from the message's
 // reading order when it could turn it.
 #include "ErrorBoxText.h"
+#include "WindowTestCase.h"
 
 #include <QFont>
 #include <QTest>
@@ -115,6 +116,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ErrorBoxTextTest)
+TAMREL_WINDOW_TEST_MAIN(ErrorBoxTextTest)
 
 #include "ErrorBoxTextTest.moc"

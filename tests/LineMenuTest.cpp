@@ -6,6 +6,7 @@
 #include "ErrorBoxWatcher.h"
 #include "ListPaste.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QClipboard>
@@ -34,12 +35,10 @@ QChar AccessLetter(const QString& text) {
 
 } // namespace
 
-class LineMenuTest : public QObject {
+class LineMenuTest : public TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-
     // Opens a line's menu from button by the menu key (Shift+F10 when menuKey is false).
     QMenu* MenuFromButton(QPushButton* button, bool menuKey) {
         button->setFocus();
@@ -58,13 +57,9 @@ private:
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        OpenWindow();
         QVERIFY(Activate(form.get()));
     }
-
-    void cleanup() { form.reset(); }
 
     // With the keyboard alone: the menu key or Shift+F10 on a button opens the menu of its
     // list's line, and the access letter of «Копировать как список» copies the values.
@@ -220,12 +215,12 @@ private slots:
         QVERIFY(paste != nullptr && paste->isEnabled());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
         QTRY_VERIFY(!form->Pasting());
-        QCOMPARE(Elements(L2), values);
+        QCOMPARE(ElementList(L2), values);
         QCOMPARE(form->Label4->text(), form->Label2->text());
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(form->Label5->text(),
                  QStringLiteral("Список L: ") +
-                     Concatenated({-2147483647 - 1, 0, 5, 31, -9, 2147483647}));
+                     Concatenated(QList<int>{-2147483647 - 1, 0, 5, 31, -9, 2147483647}));
     }
 
     // The edit box's menu is built by the window so that opening it does not read the clipboard;
@@ -302,10 +297,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    LineMenuTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(LineMenuTest)
 
 #include "LineMenuTest.moc"

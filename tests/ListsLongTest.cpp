@@ -2,12 +2,11 @@
 // lists, and one value repeated until its pairs number ten billion.
 #include "Intersection.h"
 #include "ListTesting.h"
-#include "ReferenceIntersection.h"
+#include "ReferenceComparison.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace {
@@ -66,25 +65,7 @@ TEST(IntersectionBounded, OneValueRepeatedInBothLists) {
 
 // Long random lists with many duplicates against the obvious quadratic method.
 TEST(IntersectionLong, LongRandomListsAgreeWithReference) {
-    std::mt19937 random(20261215u);
-    std::uniform_int_distribution<std::int32_t> value(-50, 50);
-    std::uniform_int_distribution<int> length(0, 300);
-    TIntList first, second, matches, result, expectedMatches, expectedResult;
-    for (int round = 0; round < 3000; ++round) {
-        const auto lengthOfA = static_cast<std::size_t>(length(random));
-        const auto lengthOfB = static_cast<std::size_t>(length(random));
-        const Values_t a = RandomValues(random, lengthOfA, value);
-        const Values_t b = RandomValues(random, lengthOfB, value);
-        Fill(first, a);
-        Fill(second, b);
-        Fill(result, {round});
-        Fill(expectedResult, {round});
-        ASSERT_EQ(BuildIntersection(first, second, matches, result),
-                  ReferenceIntersection(first, second, expectedMatches, expectedResult))
-            << "round " << round;
-        ASSERT_EQ(Elements(matches), Elements(expectedMatches)) << "round " << round;
-        ASSERT_EQ(Elements(result), Elements(expectedResult)) << "round " << round;
-    }
+    CompareWithReference(TRandomShape{"LongWithManyDuplicates", -50, 50, 300});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ErrorBoxWatcher.h"
 #include "ListPaste.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QClipboard>
@@ -16,12 +17,10 @@
 
 #include <memory>
 
-class PasteTest : public QObject {
+class PasteTest : public TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-
     // Opens the box's context menu with the mouse and returns the paste-as-list item.
     QAction* PasteItem(QLineEdit* edit, QMenu*& menu) {
         const QPoint inWindow = edit->mapTo(form.get(), QPoint(5, 5));
@@ -48,13 +47,9 @@ private:
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        OpenWindow();
         QVERIFY(Activate(form.get()));
     }
-
-    void cleanup() { form.reset(); }
 
     // A paste enters all of its numbers or, at a piece that does not convert, none: the box then
     // keeps what it held and the one error box names the piece and where it stands.
@@ -117,7 +112,7 @@ private slots:
 
         QList<int> expected{9};
         expected.append(entered);
-        QCOMPARE(Elements(side.List), expected);
+        QCOMPARE(ElementList(side.List), expected);
         QCOMPARE(side.Display->text(), Concatenated(expected));
         QCOMPARE(side.Edit->text(), typedBefore);
         QCOMPARE(boxes.Seen, errorPiece.isEmpty() ? 0 : 1);
@@ -126,7 +121,7 @@ private slots:
             QCOMPARE(boxes.Details, where + ".");
             QCOMPARE(boxes.AnswerCount, 1);
         }
-        QCOMPARE(Elements(other.List), QList<int>{8});
+        QCOMPARE(ElementList(other.List), QList<int>{8});
         QCOMPARE(other.Display->text(), QString("8"));
         QCOMPARE(form->Label5->text(), QString("result"));
     }
@@ -154,7 +149,7 @@ private slots:
         form->Edit1->setText("typed");
         ErrorBoxWatcher boxes;
         QVERIFY(Paste(form->Edit1, text));
-        QCOMPARE(Elements(L1), QList<int>{5});
+        QCOMPARE(ElementList(L1), QList<int>{5});
         QCOMPARE(form->Label2->text(), QString("5"));
         QCOMPARE(form->Edit1->text(), QString("typed"));
         QCOMPARE(boxes.Seen, 1);
@@ -164,7 +159,7 @@ private slots:
         QCOMPARE(boxes.Details, where);
         // Afterwards the box and the list work as before.
         Enter(form->Edit1, "6");
-        QCOMPARE(Elements(L1), (QList<int>{5, 6}));
+        QCOMPARE(ElementList(L1), (QList<int>{5, 6}));
     }
 
     // A bad piece too long for the box's line keeps the whole message in the details, after
@@ -206,7 +201,7 @@ private slots:
         menu->setActiveAction(item);
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(!form->Pasting());
-        QCOMPARE(Elements(L2), (QList<int>{3, 4}));
+        QCOMPARE(ElementList(L2), (QList<int>{3, 4}));
         QCOMPARE(form->Label4->text(), QString("34"));
     }
 
@@ -218,7 +213,7 @@ private slots:
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(form->Label5->text(), QStringLiteral("Список L: 31"));
         QCOMPARE(form->Label2->text(), QString("1315"));
-        QCOMPARE(Elements(L1), (QList<int>{1, 3, 1, 5}));
+        QCOMPARE(ElementList(L1), (QList<int>{1, 3, 1, 5}));
         QTest::mouseClick(form->Button5, Qt::LeftButton);
         QCOMPARE(form->Label2->text(), QString());
         QVERIFY(!L1.Started);
@@ -240,7 +235,7 @@ private slots:
         form = std::make_unique<TForm1>();
         form->show();
         Enter(form->Edit1, "5");
-        QCOMPARE(Elements(L1), QList<int>{5});
+        QCOMPARE(ElementList(L1), QList<int>{5});
         QCOMPARE(form->Label2->text(), QString("5"));
     }
 
@@ -285,14 +280,10 @@ private slots:
         QCOMPARE(form->Label2->text(), QString());
         QCOMPARE(form->Edit1->text(), QString("typed"));
         Enter(form->Edit1, "-1");
-        QCOMPARE(Elements(L1), QList<int>{-1});
+        QCOMPARE(ElementList(L1), QList<int>{-1});
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    PasteTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(PasteTest)
 
 #include "PasteTest.moc"

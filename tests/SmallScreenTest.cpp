@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QApplication>
@@ -14,11 +15,8 @@
 
 #include <memory>
 
-class SmallScreenTest : public QObject {
+class SmallScreenTest : public TWindowTestCase {
     Q_OBJECT
-
-private:
-    std::unique_ptr<TForm1> form;
 
 private slots:
     void initTestCase() {
@@ -26,14 +24,6 @@ private slots:
         QCOMPARE(screen.size() * QGuiApplication::primaryScreen()->devicePixelRatio(),
                  QSize(1024, 768));
     }
-
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    void cleanup() { form.reset(); }
 
     void windowOpensWholeOnTheScreen() {
         const QRect available = form->screen()->availableGeometry();
@@ -134,10 +124,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    SmallScreenTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(SmallScreenTest)
 
 #include "SmallScreenTest.moc"

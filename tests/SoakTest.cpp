@@ -6,6 +6,8 @@
 #include "IntText.h"
 #include "ListTesting.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
+#include "WindowTesting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-QString Concatenated(const Values_t& values) {
-    std::string text;
-    for (std::int32_t value : values) {
-        AppendDecimalText(text, value);
-    }
-    return QString::fromStdString(text);
-}
 
 // The result line worked out from the expected lists alone: every value of the first list that
 // the second one also holds, once, in the order of its last occurrence in the first.
@@ -130,9 +124,9 @@ private slots:
                                         form.Button6};
 
         for (unsigned event = 0; event < events; ++event) {
-            const bool one = texts.Pick(2) == 0;
-            QLineEdit* edit = one ? form.Edit1 : form.Edit2;
-            Values_t& values = one ? first : second;
+            const int which = 1 + static_cast<int>(texts.Pick(2));
+            QLineEdit* edit = Side(form, which).Edit;
+            Values_t& values = which == 1 ? first : second;
             const unsigned action = texts.Pick(20);
             if (action < 6) {
                 QTest::keyClicks(edit, texts.Next());
@@ -183,10 +177,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    SoakTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(SoakTest)
 
 #include "SoakTest.moc"

@@ -1,6 +1,11 @@
+// The window's commands as the user works them: entering elements with Enter, finishing and
+// clearing a list, the intersection's result line, the start state, the program's icon and Qt's
+// texts in the window's language.
 #include "Unit1.h"
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
+#include "IntersectionCases.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QDir>
@@ -19,40 +24,15 @@
 
 #include <memory>
 
-class Unit1Test : public QObject {
+class Unit1Test : public TWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-
-    struct Side {
-        TIntList& list;
-        QLineEdit* edit;
-        TDisplayLabel* display;
-        QPushButton* finish;
-        QPushButton* clear;
-        TIntList& otherList;
-        QLineEdit* otherEdit;
-        TDisplayLabel* otherDisplay;
-    };
-
-    Side SideOf(int which) {
-        if (which == 1) {
-            return {L1, form->Edit1, form->Label2, form->Button1, form->Button5,
-                    L2, form->Edit2, form->Label4};
-        }
-        return {L2, form->Edit2, form->Label4, form->Button2, form->Button6,
-                L1, form->Edit1, form->Label2};
-    }
-
 private slots:
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    void cleanup() {
+        TWindowTestCase::cleanup();
+        // Qt's own translation as the program loads it, whatever a test left behind.
+        QVERIFY(Application->LoadQtTranslation(QtTranslationDirectory()));
     }
-
-    void cleanup() { form.reset(); }
 
     void creationEmptiesListsAndLabels() {
         form.reset();
@@ -114,28 +94,29 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QFETCH(int, value);
-        const Side side = SideOf(which);
+        const TListSide side = Side(*form, which);
+        const TListSide other = Side(*form, 3 - which);
 
-        Enter(side.edit, "5");
-        Enter(side.otherEdit, "6");
+        Enter(side.Edit, "5");
+        Enter(other.Edit, "6");
         form->Label5->SetCaption("result");
         ErrorBoxWatcher boxes;
-        Enter(side.edit, typed);
+        Enter(side.Edit, typed);
 
         if (accepted) {
             QCOMPARE(boxes.Seen, 0);
-            QCOMPARE(Elements(side.list), (QList<int>{5, value}));
-            QCOMPARE(side.display->text(), "5" + QString::number(value));
-            QCOMPARE(side.edit->text(), QString());
+            QCOMPARE(ElementList(side.List), (QList<int>{5, value}));
+            QCOMPARE(side.Display->text(), "5" + QString::number(value));
+            QCOMPARE(side.Edit->text(), QString());
         } else {
             QCOMPARE(boxes.Seen, 1);
             QVERIFY2(boxes.ShowedConversionError(typed), qPrintable(boxes.Text));
-            QCOMPARE(Elements(side.list), QList<int>{5});
-            QCOMPARE(side.display->text(), QString("5"));
-            QCOMPARE(side.edit->text(), typed);
+            QCOMPARE(ElementList(side.List), QList<int>{5});
+            QCOMPARE(side.Display->text(), QString("5"));
+            QCOMPARE(side.Edit->text(), typed);
         }
-        QCOMPARE(Elements(side.otherList), QList<int>{6});
-        QCOMPARE(side.otherDisplay->text(), QString("6"));
+        QCOMPARE(ElementList(other.List), QList<int>{6});
+        QCOMPARE(other.Display->text(), QString("6"));
         QCOMPARE(form->Label5->text(), QString("result"));
     }
 
@@ -165,7 +146,7 @@ private slots:
     void keypadEnterEnters() {
         form->Edit1->setText("8");
         QTest::keyClick(form->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(Elements(L1), QList<int>{8});
+        QCOMPARE(ElementList(L1), QList<int>{8});
     }
 
     // Return and keypad Enter press the focused button, as Space does; each button once.
@@ -229,21 +210,21 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, key);
         QVERIFY(Activate(form.get()));
-        const Side side = SideOf(which);
-        side.edit->setFocus();
+        const TListSide side = Side(*form, which);
+        side.Edit->setFocus();
         QList<QSharedPointer<QSignalSpy>> clicks;
         for (QPushButton* button : form->findChildren<QPushButton*>()) {
             clicks.append(QSharedPointer<QSignalSpy>::create(button, &QPushButton::clicked));
         }
         ErrorBoxWatcher boxes;
-        side.edit->setText(typed);
-        QTest::keyClick(side.edit, Qt::Key(key),
+        side.Edit->setText(typed);
+        QTest::keyClick(side.Edit, Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         for (const auto& spy : clicks) {
             QCOMPARE(spy->count(), 0);
         }
         QCOMPARE(boxes.Seen, typed == "x" ? 1 : 0);
-        QCOMPARE(side.display->text(), typed == "x" ? QString() : typed);
+        QCOMPARE(side.Display->text(), typed == "x" ? QString() : typed);
         QVERIFY(form->isVisible());
     }
 
@@ -260,21 +241,21 @@ private slots:
     void undoBringsNoEnteredElementBack() {
         QFETCH(int, which);
         QFETCH(int, entries);
-        const Side side = SideOf(which);
+        const TListSide side = Side(*form, which);
         for (int i = 0; i < entries; ++i) {
-            QTest::keyClicks(side.edit, QString::number(i + 10));
-            QTest::keyClick(side.edit, Qt::Key_Return);
+            QTest::keyClicks(side.Edit, QString::number(i + 10));
+            QTest::keyClick(side.Edit, Qt::Key_Return);
         }
-        QVERIFY(!side.edit->isUndoAvailable());
+        QVERIFY(!side.Edit->isUndoAvailable());
         for (int i = 0; i < entries + 1; ++i) {
-            QTest::keyClick(side.edit, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(side.edit->text(), QString());
+            QTest::keyClick(side.Edit, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(side.Edit->text(), QString());
         }
         // What is typed after an entry can still be undone, as in any edit box.
-        QTest::keyClicks(side.edit, "77");
-        QTest::keyClick(side.edit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(side.edit->text(), QString());
-        QCOMPARE(Elements(side.list).size(), entries);
+        QTest::keyClicks(side.Edit, "77");
+        QTest::keyClick(side.Edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(side.Edit->text(), QString());
+        QCOMPARE(ElementList(side.List).size(), entries);
     }
 
     void typedElementsShowOneAfterAnother() {
@@ -283,7 +264,7 @@ private slots:
             QTest::keyClick(form->Edit1, Qt::Key_Return);
         }
         QCOMPARE(form->Label2->text(), QString("1234"));
-        QCOMPARE(Elements(L1), (QList<int>{1, 23, 4}));
+        QCOMPARE(ElementList(L1), (QList<int>{1, 23, 4}));
         QCOMPARE(form->Edit1->text(), QString());
     }
 
@@ -338,68 +319,67 @@ private slots:
 
     void clearEmptiesOneSide() {
         QFETCH(int, which);
-        const Side side = SideOf(which);
+        const TListSide side = Side(*form, which);
+        const TListSide other = Side(*form, 3 - which);
         Enter(form->Edit1, "1");
         Enter(form->Edit2, "2");
         form->Label5->SetCaption("result");
 
-        QTest::mouseClick(side.clear, Qt::LeftButton);
+        QTest::mouseClick(side.Clear, Qt::LeftButton);
 
-        QVERIFY(!side.list.Started);
-        QCOMPARE(side.display->text(), QString());
+        QVERIFY(!side.List.Started);
+        QCOMPARE(side.Display->text(), QString());
         QCOMPARE(form->Label5->text(), QString());
-        QCOMPARE(side.otherDisplay->text(), QString::number(3 - which));
-        QCOMPARE(Elements(side.otherList), QList<int>{3 - which});
+        QCOMPARE(other.Display->text(), QString::number(3 - which));
+        QCOMPARE(ElementList(other.List), QList<int>{3 - which});
 
-        Enter(side.edit, "9");
-        QCOMPARE(Elements(side.list), QList<int>{9});
-        QCOMPARE(side.display->text(), QString("9"));
+        Enter(side.Edit, "9");
+        QCOMPARE(ElementList(side.List), QList<int>{9});
+        QCOMPARE(side.Display->text(), QString("9"));
     }
 
     void finishKeepsEverything_data() { clearEmptiesOneSide_data(); }
 
     void finishKeepsEverything() {
         QFETCH(int, which);
-        const Side side = SideOf(which);
+        const TListSide side = Side(*form, which);
         form->Label5->SetCaption("result");
 
-        QTest::mouseClick(side.finish, Qt::LeftButton);
-        QVERIFY(!side.list.Started);
-        QCOMPARE(side.display->text(), QString());
+        QTest::mouseClick(side.Finish, Qt::LeftButton);
+        QVERIFY(!side.List.Started);
+        QCOMPARE(side.Display->text(), QString());
 
-        Enter(side.edit, "1");
-        Enter(side.edit, "2");
-        QTest::mouseClick(side.finish, Qt::LeftButton);
-        QTest::mouseClick(side.finish, Qt::LeftButton);
-        QCOMPARE(side.display->text(), QString("12"));
-        Enter(side.edit, "3");
-        QCOMPARE(Elements(side.list), (QList<int>{1, 2, 3}));
-        QCOMPARE(side.display->text(), QString("123"));
+        Enter(side.Edit, "1");
+        Enter(side.Edit, "2");
+        QTest::mouseClick(side.Finish, Qt::LeftButton);
+        QTest::mouseClick(side.Finish, Qt::LeftButton);
+        QCOMPARE(side.Display->text(), QString("12"));
+        Enter(side.Edit, "3");
+        QCOMPARE(ElementList(side.List), (QList<int>{1, 2, 3}));
+        QCOMPARE(side.Display->text(), QString("123"));
         QCOMPARE(form->Label5->text(), QString("result"));
     }
 
+    // The model's known cases, typed in and read off the result line as the user sees it.
     void intersectionShowsItsLine_data() {
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QString>("shown");
-        const QString prefix = QStringLiteral("Список L: ");
-        const QString none = QStringLiteral("Нет повторений!");
-        QTest::newRow("in order") << QStringList{"1", "2", "3"} << QStringList{"3", "4", "1"}
-                                  << prefix + "13";
-        QTest::newRow("last occurrence")
-            << QStringList{"1", "3", "1"} << QStringList{"1", "3"} << prefix + "31";
-        QTest::newRow("last occurrence again")
-            << QStringList{"3", "1", "3"} << QStringList{"1", "3"} << prefix + "13";
-        QTest::newRow("repeated") << QStringList{"5", "5"} << QStringList{"5", "5", "5"}
-                                  << prefix + "5";
-        QTest::newRow("negative") << QStringList{"-1", "2"} << QStringList{"2", "-1"}
-                                  << prefix + "-12";
+        const auto typed = [](const Values_t& values) {
+            QStringList texts;
+            for (std::int32_t value : values) {
+                texts.append(QString::number(value));
+            }
+            return texts;
+        };
+        for (const TIntersectionCase& c : IntersectionCases()) {
+            QTest::newRow(c.Name) << typed(c.First) << typed(c.Second)
+                                  << (c.Digits != nullptr
+                                          ? QStringLiteral("Список L: ") + QLatin1String(c.Digits)
+                                          : QStringLiteral("Нет повторений!"));
+        }
         QTest::newRow("hex and decimal")
-            << QStringList{"$10"} << QStringList{"16"} << prefix + "16";
-        QTest::newRow("nothing common") << QStringList{"1"} << QStringList{"2"} << none;
-        QTest::newRow("L1 empty") << QStringList{} << QStringList{"2"} << none;
-        QTest::newRow("L2 empty") << QStringList{"1"} << QStringList{} << none;
-        QTest::newRow("both empty") << QStringList{} << QStringList{} << none;
+            << QStringList{"$10"} << QStringList{"16"} << QStringLiteral("Список L: 16");
     }
 
     void intersectionShowsItsLine() {
@@ -414,7 +394,7 @@ private slots:
         }
         const QString firstShown = form->Label2->text();
         const QString secondShown = form->Label4->text();
-        const QList<int> firstElements = Elements(L1);
+        const QList<int> firstElements = ElementList(L1);
 
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(form->Label5->text(), shown);
@@ -423,7 +403,7 @@ private slots:
 
         QCOMPARE(form->Label2->text(), firstShown);
         QCOMPARE(form->Label4->text(), secondShown);
-        QCOMPARE(Elements(L1), firstElements);
+        QCOMPARE(ElementList(L1), firstElements);
     }
 
     void resultStaysUntilTheListsAreIntersectedAgain() {
@@ -535,17 +515,11 @@ private slots:
         QCOMPARE(boxes.Seen, 1);
         QCOMPARE(boxes.ButtonCount, 1);
         QCOMPARE(boxes.Text, QString("'x' is not a valid integer value."));
-        QCOMPARE(Elements(L1), QList<int>{12});
+        QCOMPARE(ElementList(L1), QList<int>{12});
         QCOMPARE(form->Label2->text(), QString("12"));
-
-        QVERIFY(Application->LoadQtTranslation(installed));
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    Unit1Test test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(Unit1Test)
 
 #include "Unit1Test.moc"

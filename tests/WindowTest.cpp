@@ -1,7 +1,11 @@
+// The window as drawn and as met: its place and size on the screen, where each control stands and
+// that its caption fits, the order of Tab, what a screen reader is told of each control, the lines
+// shown and copied whole, the error box's reading order, and closing.
 #include "Application.h"
 #include "DisplayLabel.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
+#include "WindowTestCase.h"
 #include "WindowTesting.h"
 
 #include <QAccessible>
@@ -22,21 +26,10 @@
 
 #include <memory>
 
-class WindowTest : public QObject {
+class WindowTest : public TWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-
 private slots:
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    void cleanup() { form.reset(); }
-
     void windowItself() {
         QCOMPARE(form->windowTitle(), QString("Tamrel"));
         // Under Wayland the compositor, not the program, places the window.
@@ -505,10 +498,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TAMREL_WINDOW_TEST_MAIN(WindowTest)
 
 #include "WindowTest.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IntList.h"
+#include "ListTesting.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -47,7 +48,8 @@ inline QAction* MenuItem(const QMenu* menu, const QString& text) {
     return nullptr;
 }
 
-inline QList<int> Elements(const TIntList& list) {
+// The elements of a list, in a form QCOMPARE prints when they differ.
+inline QList<int> ElementList(const TIntList& list) {
     QList<int> values;
     for (std::int32_t value : Values(list)) {
         values.append(value);
@@ -56,9 +58,9 @@ inline QList<int> Elements(const TIntList& list) {
 }
 
 // The decimal texts of values one after another, as a list's line shows them.
-inline QString Concatenated(const QList<int>& values) {
+template <class Range> QString Concatenated(const Range& values) {
     QString shown;
-    for (int value : values) {
+    for (auto value : values) {
         shown += QString::number(value);
     }
     return shown;
