@@ -2,31 +2,31 @@
 # Compares the start-up of tamrel with that of a minimal Qt window on a private Xvfb: the median
 # time from process start until the window is mapped, and the median peak resident memory once
 # it is shown. Runs the two in alternation so that a busy machine weighs on both alike.
-# Usage: bash bench/startup.sh [rounds]   (after scripts/build.sh)
+# Usage: bash bench/startup.sh [rounds]   (after cmake --workflow --preset bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-15}
-watch=build/bench/start_watch
+build=build-bench
+watch=$build/bench/start_watch
 
 source scripts/xvfb.sh
 start_xvfb
 unset QT_QPA_PLATFORM
+times=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$times"' EXIT
 
-: >/tmp/startup.tamrel.$$
-: >/tmp/startup.minimal.$$
-"$watch" build/window/tamrel >/dev/null # warm the file cache for both
-"$watch" build/bench/minimal_window >/dev/null
+"$watch" $build/window/tamrel >/dev/null # warm the file cache for both
+"$watch" $build/bench/minimal_window >/dev/null
 for _ in $(seq "$rounds"); do
-    "$watch" build/window/tamrel >>/tmp/startup.tamrel.$$
-    "$watch" build/bench/minimal_window >>/tmp/startup.minimal.$$
+    "$watch" $build/window/tamrel >>"$times/tamrel"
+    "$watch" $build/bench/minimal_window >>"$times/minimal"
 done
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-t_time=$(cut -d' ' -f1 /tmp/startup.tamrel.$$ | median)
-m_time=$(cut -d' ' -f1 /tmp/startup.minimal.$$ | median)
-t_mem=$(cut -d' ' -f2 /tmp/startup.tamrel.$$ | median)
-m_mem=$(cut -d' ' -f2 /tmp/startup.minimal.$$ | median)
-rm -f /tmp/startup.tamrel.$$ /tmp/startup.minimal.$$
+t_time=$(cut -d' ' -f1 "$times/tamrel" | median)
+m_time=$(cut -d' ' -f1 "$times/minimal" | median)
+t_mem=$(cut -d' ' -f2 "$times/tamrel" | median)
+m_mem=$(cut -d' ' -f2 "$times/minimal" | median)
 
 printf '%-16s %12s %14s\n' program "median ms" "median peak kB"
 printf '%-16s %12s %14s\n' tamrel "$t_time" "$t_mem" minimal_window "$m_time" "$m_mem"

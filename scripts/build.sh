@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Tamrel into build/ with warnings as errors.
+# Configures and builds Tamrel and its tests into build/ with warnings as errors (the default
+# preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMREL_WERROR=ON
-cmake --build build -j"$(nproc)"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --preset default >/dev/null
+cmake --build --preset default

@@ -13,22 +13,17 @@ bash scripts/build.sh
 source scripts/xvfb.sh
 start_xvfb 1024x768x24
 unset QT_QPA_PLATFORM
-# A window manager, so that the window is activated and decorated as on a desktop.
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 
 start() {
     "$@" build/window/tamrel &
-    program=$!
-    window=$(xdotool search --sync --onlyvisible --name '^Tamrel$' | head -n1)
+    PROGRAM_PID=$!
+    wait_for_window
     sleep 0.5
-    # Where the client area stands on the screen, inside the window manager's frame.
-    X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
-    Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r X Y < <(client_origin "$WINDOW")
 }
-stop() { kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; }
-trap 'stop; kill $wm 2>/dev/null || true; stop_xvfb' EXIT
+stop() { kill "$PROGRAM_PID" 2>/dev/null || true; wait "$PROGRAM_PID" 2>/dev/null || true; }
+trap 'stop; stop_xvfb' EXIT
 
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
 

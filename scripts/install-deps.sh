@@ -12,14 +12,18 @@ run_packages=(
     qt6-wayland                   # runs natively in a Wayland session
 )
 test_packages=(
-    libgtest-dev libbenchmark-dev # list model tests and benchmarks
+    libgtest-dev                  # list model tests
     weston                        # a headless Wayland compositor for the window tests
-    xvfb xauth x11-utils libx11-dev # a real X server for screenshots and start-up measurements
+    xvfb xauth x11-utils          # a real X server for the desktop tests and the screenshots
     dbus at-spi2-core             # a session with the accessibility bus for the screen-reader tests
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool xclip # Orca, its speech
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data
     dpkg-dev file lintian         # building and checking the Debian package
     valgrind clang-14 libclang-rt-14-dev # memcheck, sanitizers and libFuzzer
+)
+# The benchmarks (the bench preset): Google Benchmark, and X11 for timing the window's start.
+bench_packages=(
+    "${run_packages[@]}" libbenchmark-dev libx11-dev xvfb xauth x11-utils
 )
 # Qt for Windows, built from Debian's source with mingw-w64 (Debian's Qt supplies the host tools).
 windows_qt_packages=(
@@ -39,6 +43,7 @@ groups=0
 for argument in "$@"; do
     case $argument in
     --run) packages+=("${run_packages[@]}"); groups=1 ;;
+    --bench) packages+=("${bench_packages[@]}"); groups=1 ;;
     --build-windows-qt) packages+=("${windows_qt_packages[@]}"); groups=1 ;;
     --windows) packages+=("${windows_packages[@]}"); groups=1 ;;
     *) packages+=("$argument") ;;

@@ -1,11 +1,17 @@
-# Sourced by the scripts that need a real X server: starts a private Xvfb without a window
-# manager, points DISPLAY at it, and stops it when the script exits. Xvfb picks a free display
+# Sourced by the scripts that need a real X server: starts a private Xvfb, points DISPLAY at it,
+# and stops it when the script exits; on request starts a window manager on it, waits for a
+# program's window and tells where that window's client area stands. Xvfb picks a free display
 # number itself (-displayfd), so that runs side by side never share one. -noreset keeps it from
 # resetting when its last client goes: the check that it is up is such a client, and a program
 # that connects during the reset is turned away.
 
-# Stops the server and waits until it is gone.
+# Stops the window manager, if one was started, and the server, and waits until they are gone.
 stop_xvfb() {
+    if [ -n "${WM_PID:-}" ]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+        WM_PID=
+    fi
     if [ -n "${XVFB_PID:-}" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -32,4 +38,51 @@ start_xvfb() {
     rm -f "$number_file"
     echo "Xvfb did not start" >&2
     return 1
+}
+
+# Starts openbox on the server, so that windows are activated and decorated as on a desktop, and
+# waits until it manages the screen. stop_xvfb stops it.
+start_window_manager() {
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return 0
+        fi
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the window manager did not start" >&2
+    return 1
+}
+
+# Waits until a window titled TITLE (Tamrel unless given) is shown, at most SECONDS (60 unless
+# given), and sets WINDOW to its id. With PROGRAM_PID set, stops waiting when that process ends.
+wait_for_window() {
+    local title=${1:-Tamrel} seconds=${2:-60} i id
+    WINDOW=
+    for ((i = 0; i < seconds * 10; i++)); do
+        # xdotool matches names regardless of case: the error box "tamrel" is told apart from
+        # the window "Tamrel" by its exact name.
+        for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+            if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
+                WINDOW=$id
+                return 0
+            fi
+        done
+        if [ -n "${PROGRAM_PID:-}" ] && ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            echo "the program ended before its window titled $title was shown" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window titled $title was shown within $seconds s" >&2
+    return 1
+}
+
+# Prints where the client area of a window stands on the screen, inside the window manager's
+# frame if any: "X Y". Usage: read -r X Y < <(client_origin "$WINDOW")
+client_origin() {
+    xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+        END {print x + 0, y + 0}'
 }

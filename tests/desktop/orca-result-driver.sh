@@ -3,12 +3,13 @@
 # the keyboard (or, with ELEMENTS set, that many numbers pasted into each list); the intersection button by Space, then by a click; then a typing error. After
 # each step Orca's speech must hold what a user needs to hear.
 set -uo pipefail
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 "$PROGRAM" & app=$!
 trap 'kill $app 2>/dev/null; wait $app 2>/dev/null' EXIT
-window=$(xdotool search --sync --onlyvisible --name '^Tamrel$' | head -n1)
+PROGRAM_PID=$app wait_for_window || exit 1
+window=$WINDOW
 sleep 2
-X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+read -r X Y < <(client_origin "$window")
 
 mark() { echo "=== $1" >>"$SPEECH_LOG"; }
 # Waits up to 60 s for a line after the last mark that contains the text.

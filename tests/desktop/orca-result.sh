@@ -30,7 +30,8 @@ export SPEECH_LOG=$work/speech.log PROGRAM=$program QT_QPA_PLATFORM=xcb NO_AT_BR
 
 dbus-run-session -- bash -c '
     set -u
-    openbox >/dev/null 2>&1 & wm=$!
+    source "'"$here"'/../../scripts/xvfb.sh"
+    start_window_manager
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & bus=$!
     speech-dispatcher -s -t 0 -C "'"$work"'/speechd" -c unix_socket \
         -S "$XDG_RUNTIME_DIR/speechd.sock" >/dev/null 2>&1 & speech=$!
@@ -39,5 +40,5 @@ dbus-run-session -- bash -c '
     for _ in $(seq 120); do grep -q "Screen reader on" "$SPEECH_LOG" 2>/dev/null && break; sleep 0.5; done
     bash "'"$here"'/orca-result-driver.sh"; rc=$?
     kill $orca; sleep 1; kill -9 $orca 2>/dev/null
-    kill $speech $bus $wm 2>/dev/null
+    kill $speech $bus $WM_PID 2>/dev/null
     exit $rc' 2> >(grep -v -e "fd limit" -e "Activating service" -e "Successfully activated" >&2)

@@ -8,18 +8,9 @@ start_xvfb 640x480x24
 export QT_QPA_PLATFORM=xcb
 XVFB_ICON_FILE=$(mktemp)
 "$1" &
-program=$!
-trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true; stop_xvfb; rm -f "$XVFB_ICON_FILE"' EXIT
-for _ in $(seq 100); do
-    if xprop -name Tamrel WM_CLASS >/dev/null 2>&1; then
-        break
-    fi
-    if ! kill -0 $program 2>/dev/null; then
-        echo "FAIL: the program ended before its window was mapped (DISPLAY=$DISPLAY)" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
+PROGRAM_PID=$!
+trap 'kill $PROGRAM_PID 2>/dev/null || true; wait $PROGRAM_PID 2>/dev/null || true; stop_xvfb; rm -f "$XVFB_ICON_FILE"' EXIT
+wait_for_window Tamrel 10 || { echo "FAIL: the window was not shown (DISPLAY=$DISPLAY)" >&2; exit 1; }
 class=$(xprop -name Tamrel WM_CLASS)
 # The icon is set once the program's event loop runs, a moment after the window is mapped.
 for _ in $(seq 100); do

@@ -9,7 +9,5 @@ source "$here/../../scripts/xvfb.sh"
 # earlier program is let end first.
 wineserver -w
 start_xvfb 1024x768x24
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm 2>/dev/null; stop_xvfb' EXIT
+start_window_manager
 QT_QPA_PLATFORM=windows bash "$here/wine-run.sh" "$@"

@@ -13,19 +13,15 @@ source "$here/../../scripts/xvfb.sh"
 # earlier program is let end first.
 wineserver -w
 start_xvfb 1024x768x24
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm 2>/dev/null || true; stop_xvfb' EXIT
-sleep 1
+start_window_manager
 
 fail() { echo "user-run: $*" >&2; exit 1; }
 wine "$program" &
 app=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tamrel$' | head -n1) ||
-    fail "no window titled Tamrel"
+wait_for_window Tamrel 60 || fail "no window titled Tamrel"
+window=$WINDOW
 sleep 2
-X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+read -r X Y < <(client_origin "$window")
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
 # The share of dark pixels in the upper list's line, where its digits are drawn.
 ink() {
@@ -49,13 +45,12 @@ fi
 click 60 42
 xdotool type --delay 50 abc
 xdotool key Return
-box=$(timeout 30 xdotool search --sync --onlyvisible --name '^tamrel$' | head -n1) ||
-    fail "no error box titled tamrel"
+wait_for_window tamrel 30 || fail "no error box titled tamrel"
+box=$WINDOW
 sleep 1
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
     # The box over its window, its title bar included.
-    BX=$(xwininfo -id "$box" | sed -n 's/.*Absolute upper-left X: *//p')
-    BY=$(xwininfo -id "$box" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r BX BY < <(client_origin "$box")
     left=$((BX < X ? BX : X))
     import -window root -crop 460x360+$((left - 10))+$((Y - 30)) +repage \
         "$TAMREL_SCREENSHOTS/windows-error-box.png"
