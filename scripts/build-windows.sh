@@ -27,9 +27,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 wineserver -w
 
-# One at a time: the window tests share the prefix's clipboard, and side by side they take each
-# other's text.
-ctest --test-dir "$build" --output-on-failure --timeout 600
+# One at a time, whatever CTEST_PARALLEL_LEVEL says: the window tests share the prefix's
+# clipboard, and side by side they take each other's text; and a test on a display of its own
+# needs a Wine server that no other test has started on none.
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j1
 wineserver -w
 (cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
 ls -l "$build"/tamrel-*-windows-x64.*
