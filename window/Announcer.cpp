@@ -1,5 +1,6 @@
 #include "Announcer.h"
 
+#include "AccessibleFactory.h"
 #include "DisplayLabel.h"
 
 #include <QAccessible>
@@ -43,11 +44,7 @@ QAccessibleInterface* AnnouncerInterface(const QString& className, QObject* obje
 } // namespace
 
 TAnnouncer::TAnnouncer(QWidget* window) : QObject(window) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(AnnouncerInterface);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleFactory<AnnouncerInterface>();
 }
 
 void TAnnouncer::Announce(const QString& text) {

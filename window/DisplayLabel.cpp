@@ -1,5 +1,6 @@
 #include "DisplayLabel.h"
 
+#include "AccessibleFactory.h"
 #include "Application.h"
 #include "IntText.h"
 #include "Utf8.h"
@@ -141,11 +142,7 @@ QString ListLines(const TIntList& list) {
 }
 
 TDisplayLabel::TDisplayLabel(QWidget* parent) : QFrame(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(DisplayLabelInterface);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleFactory<DisplayLabelInterface>();
     MeasureCharacters();
 }
 
@@ -243,6 +240,10 @@ bool TDisplayLabel::event(QEvent* event) {
     return QFrame::event(event);
 }
 
+const TIntList* TDisplayLabel::ListShown() const {
+    return listSource_ ? listSource_() : nullptr;
+}
+
 QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -251,12 +252,12 @@ QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
     connect(copy, &QAction::triggered, this,
             [this] { Guard([this] { QGuiApplication::clipboard()->setText(caption_); }); });
     QAction* copyList = menu->addAction(QString::fromUtf16(CopyAsListItemText));
-    const TIntList* list = listSource_ ? listSource_() : nullptr;
+    const TIntList* list = ListShown();
     copyList->setEnabled(list != nullptr && list->Started);
     connect(copyList, &QAction::triggered, this, [this] {
         Guard([this] {
             // Read again when chosen: the menu may have stayed open while the list changed.
-            if (const TIntList* shown = listSource_ ? listSource_() : nullptr) {
+            if (const TIntList* shown = ListShown()) {
                 QGuiApplication::clipboard()->setText(ListLines(*shown));
             }
         });

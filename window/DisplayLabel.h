@@ -56,6 +56,8 @@ private:
     qreal WidthOf(QStringView text) const;
     void MeasureCharacters();
     void Resize();
+    // The list the line shows now, or null.
+    const TIntList* ListShown() const;
 
     QString caption_;
     qreal textWidth_ = 0;

@@ -74,7 +74,7 @@ QString PiecePosition(qsizetype number, qsizetype count) {
 }
 
 TListPaste::TListPaste(const TShownList& shown, QString text, QWidget* window, TPasteTiming timing)
-    : QObject(window), shown_(shown), window_(window), timing_(timing), text_(std::move(text)) {}
+    : QObject(window), shown_(shown), timing_(timing), text_(std::move(text)) {}
 
 void TListPaste::Start() {
     running_ = true;
@@ -98,7 +98,7 @@ bool TListPaste::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* widget = qobject_cast<const QWidget*>(watched);
-    return widget != nullptr && widget->window() == window_;
+    return widget != nullptr && widget->window() == Window();
 }
 
 qsizetype TListPaste::PiecesFrom(qsizetype position) const {
@@ -146,7 +146,7 @@ void TListPaste::RunBatch() {
         const qsizetype pieces = static_cast<qsizetype>(values_.size()) + PiecesFrom(position_);
         progress_ =
             new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"), 0,
-                                static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)), window_);
+                                static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)), Window());
         progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
         progress_->setAccessibleName(progress_->labelText());
         progress_->setWindowModality(Qt::WindowModal);

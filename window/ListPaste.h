@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-class QLineEdit;
-
 // The item of an edit box's context menu that enters the clipboard's numbers as a list; the
 // ampersand marks its access letter, one that Qt's own items of the menu leave free.
 inline constexpr char16_t PasteAsListText[] = u"Вставить как сп&исок";
@@ -63,9 +61,9 @@ private:
     void RunBatch();
     void Finish();
     qsizetype PiecesFrom(qsizetype position) const;
+    QWidget* Window() const { return static_cast<QWidget*>(parent()); }
 
     TShownList shown_;
-    QWidget* window_;
     TPasteTiming timing_;
     std::vector<std::int32_t> values_;
     QString text_;

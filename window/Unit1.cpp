@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AccessibleFactory.h"
 #include "Announcer.h"
 #include "Application.h"
 #include "IntText.h"
@@ -120,14 +121,6 @@ QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
     return nullptr;
 }
 
-void InstallAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(FormInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 // Lists of this many characters' worth of digits and more make a clear or an intersection last
 // long enough to be seen: the busy cursor then says that the window is working.
 constexpr qsizetype LongCaption = qsizetype{1} << 20;
@@ -180,7 +173,7 @@ QSize ClientSizeFor(const QMargins& frame) {
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    InstallAccessibility();
+    InstallAccessibleFactory<FormInterface>();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tamrel"));
     setFont(DesignFont(false));
@@ -342,17 +335,19 @@ bool TForm1::ButtonEvent(QPushButton* button, QEvent* event) {
     // to them: the menu key or Shift+F10 on a button opens the menu of its own list's line.
     // Opened from the keyboard, the menu stands under the line it copies, which stays in sight;
     // under the button it would cover the result line.
-    TDisplayLabel* line = LineOf(button);
-    const QPoint underLine = line->mapToGlobal(QPoint(0, line->height()));
+    const auto showLineMenu = [this, button](const QContextMenuEvent* fromMouse) {
+        TDisplayLabel* line = LineOf(button);
+        ShowLineMenu(line, fromMouse != nullptr ? fromMouse->globalPos()
+                                                : line->mapToGlobal(QPoint(0, line->height())));
+    };
     if (event->type() == QEvent::ContextMenu) {
-        const auto& menu = *static_cast<QContextMenuEvent*>(event);
-        ShowLineMenu(line,
-                     menu.reason() == QContextMenuEvent::Mouse ? menu.globalPos() : underLine);
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        showLineMenu(menu->reason() == QContextMenuEvent::Mouse ? menu : nullptr);
         return true;
     }
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (IsMenuShortcut(key)) {
-        ShowLineMenu(line, underLine);
+        showLineMenu(nullptr);
         return true;
     }
     // Return presses the focused button, as on every desktop. The buttons are not auto-default,
