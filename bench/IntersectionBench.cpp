@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -216,21 +217,29 @@ private:
     std::map<std::string, double> median;
 };
 
-// The intersection's steps one by one, timed apart: the model's own run, which reports after each
-// step, so that the table shows where a run's time goes.
+// The intersection's steps one by one, timed apart: the model's own run, taken a step at a time,
+// so that the table shows where a run's time goes. The commit, which frees the old lists, last.
 class PhaseClock {
 public:
-    static constexpr const char* Names[IntersectionSteps] = {
-        "copy second", "size table", "count second",  "copy first",
-        "pair first",  "drop old",   "build matches", "build result"};
-    static constexpr std::size_t Count = IntersectionSteps;
-
-    explicit PhaseClock(TIntersectionWorkspace& workspace) : workspace_(workspace) {}
+    static constexpr const char* Names[] = {"copy second", "size table", "count second",
+                                            "copy first",  "pair first", "build matches",
+                                            "build result"};
+    static_assert(std::size(Names) == IntersectionSteps, "a name for every step of a run");
+    static constexpr std::size_t Count = IntersectionSteps + 1;
 
     void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
-        TIntersectionRun run(first, second, matches, result, MatchesCeiling, workspace_);
+        TIntersectionRun run(first, second, MatchesCeiling);
         lap_ = Clock::now();
-        run.Run([this](TIntersectionStep step) { Mark(static_cast<std::size_t>(step)); });
+        while (run.Step() != TIntersectionStep::Done) {
+            const TIntersectionStep step = run.Step();
+            run.Advance(std::numeric_limits<std::size_t>::max());
+            Mark(static_cast<std::size_t>(step));
+        }
+        {
+            TDroppedNodes dropped;
+            run.Commit(matches, result, dropped);
+        }
+        Mark(IntersectionSteps);
         ++runs_;
     }
 
@@ -241,7 +250,8 @@ public:
         }
         std::printf("\n%s (mean of %d runs, ms)\n", title, runs_);
         for (std::size_t i = 0; i < Count; ++i) {
-            std::printf("  %-14s %8.3f\n", Names[i], spent_[i] / runs_);
+            std::printf("  %-14s %8.3f\n", i < IntersectionSteps ? Names[i] : "commit",
+                        spent_[i] / runs_);
         }
         std::printf("  %-14s %8.3f\n", "all", total / runs_);
     }
@@ -255,7 +265,6 @@ private:
         lap_ = now;
     }
 
-    TIntersectionWorkspace& workspace_;
     double spent_[Count] = {};
     int runs_ = 0;
     Clock::time_point lap_;
@@ -282,8 +291,7 @@ int FirstRun(const std::string& name) {
     Fill(first, input.first);
     Fill(second, input.second);
     if (std::getenv("TAMREL_PHASES") != nullptr) {
-        TIntersectionWorkspace workspace;
-        PhaseClock clock(workspace);
+        PhaseClock clock;
         clock.Run(first, second, matches, result);
         clock.Print(("Phases of the first run, " + name).c_str());
         return 0;
@@ -357,17 +365,16 @@ void PrintGoals(const GoalReporter& reporter, const char* program) {
 }
 
 // The phase table: seven runs on each distribution at 1,000,000 elements per list, after one run
-// that warms the heap and the table as a window's repeated presses would.
+// that warms the heap as a window's repeated presses would.
 void PrintPhases(int runs = 7) {
     for (std::int64_t dist : distributions) {
         const Input input = MakeInput(dist, 1000000);
         TIntList first, second, matches, result;
         Fill(first, input.first);
         Fill(second, input.second);
-        TIntersectionWorkspace workspace;
-        PhaseClock warm(workspace);
+        PhaseClock warm;
         warm.Run(first, second, matches, result);
-        PhaseClock clock(workspace);
+        PhaseClock clock;
         for (int i = 0; i < runs; ++i) {
             clock.Run(first, second, matches, result);
         }

@@ -25,7 +25,12 @@ void ClearList(TIntList& list) noexcept {
     TDroppedNodes dropped(list); // freed at once, as it goes
 }
 
+void ClearList(TIntList& list, TDroppedNodes& dropped) noexcept {
+    dropped.Add(list);
+}
+
 void AppendValue(TIntList& list, std::int32_t value) {
+    CheckAllocation();
     TNode* node = new TNode{value, nullptr};
     if (!list.Started) {
         HoldChain(list, node, node);
@@ -33,6 +38,19 @@ void AppendValue(TIntList& list, std::int32_t value) {
         list.Last->Next = node;
         list.Last = node;
     }
+}
+
+void AppendList(TIntList& list, TIntList& tail) noexcept {
+    if (!tail.Started) {
+        return;
+    }
+    if (!list.Started) {
+        HoldChain(list, tail.First, tail.Last);
+    } else {
+        list.Last->Next = tail.First;
+        list.Last = tail.Last;
+    }
+    HoldChain(tail, nullptr, nullptr);
 }
 
 void FinishList(TIntList& list) noexcept {
@@ -46,13 +64,22 @@ TDroppedNodes::TDroppedNodes(TIntList& list) noexcept {
 }
 
 TDroppedNodes::~TDroppedNodes() {
+    FreeSome(static_cast<std::size_t>(-1));
+}
+
+bool TDroppedNodes::FreeSome(std::size_t count) noexcept {
     // A loop, not recursion: lists of millions of nodes must not exhaust the stack.
-    while (first_ != nullptr) {
+    for (; count > 0 && first_ != nullptr; --count) {
         FreeOne();
+    }
+    if (first_ != nullptr) {
+        return true;
     }
     if (freed_ >= ManyNodes) {
         ReturnFreedMemory();
     }
+    freed_ = 0;
+    return false;
 }
 
 void TDroppedNodes::Add(TIntList& list) noexcept {

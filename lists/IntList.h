@@ -44,6 +44,10 @@ public:
     void Add(TIntList& list) noexcept;
     // Frees the next node, if any is left.
     void FreeOne() noexcept;
+    // Frees up to count nodes; once the last is freed after many, their memory goes back to the
+    // system. Returns whether any are left.
+    bool FreeSome(std::size_t count) noexcept;
+    bool Empty() const noexcept { return first_ == nullptr; }
 
 private:
     TNode* first_ = nullptr;
@@ -51,9 +55,17 @@ private:
     std::size_t freed_ = 0;
 };
 
+// Drops every node into dropped, to be freed when that says, and leaves the list empty and not
+// started: a list of millions of nodes is gone at once, and freed a part at a time.
+void ClearList(TIntList& list, TDroppedNodes& dropped) noexcept;
+
 // Links a new node holding value after Last. Throws std::bad_alloc and leaves the list untouched
 // when no memory is left.
 void AppendValue(TIntList& list, std::int32_t value);
+
+// Links every node of tail, in order, after Last, and leaves tail empty and not started: a list
+// built aside joins the list whole, however long it is.
+void AppendList(TIntList& list, TIntList& tail) noexcept;
 
 // Finishing keeps the list exactly as it is: AppendValue already ends the list at its last node
 // every time. The command exists because the window offers it (the finish buttons), and a

@@ -2,25 +2,25 @@
 
 #include "IntText.h"
 #include "IntersectionRun.h"
-#include "ValueTable.h"
+#include "SystemMemory.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <limits>
 
 namespace {
 
 constexpr std::uint32_t LastOfValue = std::uint32_t{1} << 31;
 
 // How many values ahead of the table work their slots are fetched; enough to cover a memory miss.
-constexpr std::ptrdiff_t Lookahead = 16;
+constexpr std::size_t Lookahead = 16;
 
-// Copies the values of list into values. The walk from node to node waits for each node in turn;
-// the table work that follows runs over the copy, where the look-ups can overlap.
-void CopyValues(const TIntList& list, std::vector<std::uint32_t>& values) {
-    values.clear();
-    for (const TNode* node = list.First; node != nullptr; node = node->Next) {
-        values.push_back(static_cast<std::uint32_t>(node->Value));
-    }
-}
+// The table's pages are filled in this many bytes per element's worth of work.
+constexpr std::size_t TableBytesPerUnit = 64;
+
+// What each step costs for each element it handles, roughly, as the benchmark's phase table shows
+// it; the progress of a run weighs its steps by these.
+constexpr std::array<double, IntersectionSteps> StepWeights = {1.0, 0.5, 1.5, 1.0, 1.5, 2.0, 0.5};
 
 } // namespace
 
@@ -31,128 +31,260 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result, std::size_t ceiling) {
-    // The program's one workspace, kept for the whole run of the program as the lists are.
-    static TIntersectionWorkspace workspace;
-    return TIntersectionRun(first, second, matches, result, ceiling, workspace).Run();
+    TIntersectionRun run(first, second, ceiling);
+    while (!run.Advance(std::numeric_limits<std::size_t>::max())) {
+    }
+    TDroppedNodes dropped; // the old entries and values, freed as it goes
+    run.Commit(matches, result, dropped);
+    return run.Found();
 }
 
-bool TIntersectionRun::Run(const std::function<void(TIntersectionStep)>& afterStep) {
-    const auto took = [&afterStep](TIntersectionStep step) {
-        if (afterStep) {
-            afterStep(step);
-        }
-    };
+TIntersectionRun::TIntersectionRun(const TIntList& first, const TIntList& second,
+                                   std::size_t ceiling)
+    : first_(first), second_(second), ceiling_(ceiling), node_(second.First) {
     if (!first_.Started || !second_.Started) {
-        ClearList(matches_);
-        return false;
+        step_ = TIntersectionStep::Done; // nothing can be common
     }
-    CopySecond();
-    took(TIntersectionStep::CopySecond);
-    SizeTable();
-    took(TIntersectionStep::SizeTable);
-    CountSecond();
-    took(TIntersectionStep::CountSecond);
-    CopyFirst();
-    took(TIntersectionStep::CopyFirst);
-    const bool found = PairFirst();
-    took(TIntersectionStep::PairFirst);
-    if (!found) {
-        ClearList(matches_);
-        return false;
+}
+
+void TIntersectionRun::NextStep() noexcept {
+    step_ = static_cast<TIntersectionStep>(static_cast<int>(step_) + 1);
+    index_ = 0;
+}
+
+bool TIntersectionRun::Advance(std::size_t units) {
+    units = std::max<std::size_t>(units, 1);
+    switch (step_) {
+    case TIntersectionStep::CopySecond:
+        CopySecond(units);
+        break;
+    case TIntersectionStep::SizeTable:
+        SizeTable(units);
+        break;
+    case TIntersectionStep::CountSecond:
+        CountSecond(units);
+        break;
+    case TIntersectionStep::CopyFirst:
+        CopyFirst(units);
+        break;
+    case TIntersectionStep::PairFirst:
+        PairFirst(units);
+        break;
+    case TIntersectionStep::BuildMatches:
+        BuildMatches(units);
+        break;
+    case TIntersectionStep::BuildResult:
+        BuildResult(units);
+        break;
+    case TIntersectionStep::Done:
+        break;
     }
-    DropOld();
-    took(TIntersectionStep::DropOld);
-    BuildMatches();
-    took(TIntersectionStep::BuildMatches);
-    BuildResult();
-    took(TIntersectionStep::BuildResult);
-    return true;
+    return step_ == TIntersectionStep::Done;
 }
 
-void TIntersectionRun::CopySecond() {
-    CopyValues(second_, work_.Elements);
-}
-
-void TIntersectionRun::SizeTable() {
-    work_.Table.Reset(work_.Elements.size());
-}
-
-void TIntersectionRun::CountSecond() noexcept {
-    const std::vector<std::uint32_t>& elements = work_.Elements;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i + static_cast<std::size_t>(Lookahead) < elements.size()) {
-            work_.Table.Prefetch(
-                static_cast<std::int32_t>(elements[i + static_cast<std::size_t>(Lookahead)]));
+double TIntersectionRun::Progress() const noexcept {
+    if (step_ == TIntersectionStep::Done) {
+        return 1.0;
+    }
+    const std::size_t step = static_cast<std::size_t>(step_);
+    double total = 0;
+    double done = 0;
+    for (std::size_t s = 0; s < IntersectionSteps; ++s) {
+        total += StepWeights[s];
+        if (s < step) {
+            done += StepWeights[s];
         }
-        work_.Table.CountValue(static_cast<std::int32_t>(elements[i]));
     }
+    // How far the current step is, where its length is known: the walks along the lists learn
+    // it only at their end.
+    double part = 0;
+    const auto fraction = [](std::size_t at, std::size_t of) {
+        return of == 0 ? 0.0 : static_cast<double>(at) / static_cast<double>(of);
+    };
+    switch (step_) {
+    case TIntersectionStep::SizeTable:
+        part = fraction(index_, work_.Table.Bytes());
+        break;
+    case TIntersectionStep::CountSecond:
+    case TIntersectionStep::PairFirst:
+    case TIntersectionStep::BuildMatches:
+        part = fraction(index_, work_.Elements.size());
+        break;
+    case TIntersectionStep::BuildResult:
+        part = fraction(index_, work_.Kept.size());
+        break;
+    default:
+        break;
+    }
+    return (done + StepWeights[step] * std::min(part, 1.0)) / total;
 }
 
-void TIntersectionRun::CopyFirst() {
-    CopyValues(first_, work_.Elements);
+std::size_t TIntersectionRun::CopyValues(std::size_t units) {
+    // The walk from node to node waits for each node in turn; the table work that follows runs
+    // over the copy, where the look-ups can overlap.
+    std::vector<std::uint32_t>& values = work_.Elements;
+    std::size_t done = 0;
+    for (; done < units && node_ != nullptr; ++done, node_ = node_->Next) {
+        if (values.size() == values.capacity()) {
+            CheckAllocation();
+        }
+        values.push_back(static_cast<std::uint32_t>(node_->Value));
+    }
+    if (node_ == nullptr) {
+        NextStep();
+    }
+    return done;
 }
 
-bool TIntersectionRun::PairFirst() {
+std::size_t TIntersectionRun::CopySecond(std::size_t units) {
+    return CopyValues(units);
+}
+
+std::size_t TIntersectionRun::SizeTable(std::size_t units) {
+    if (index_ == 0 && work_.Table.Bytes() == 0) {
+        work_.Table.Reset(work_.Elements.size());
+    }
+    const std::size_t bytes =
+        std::min(work_.Table.Bytes() - index_, units > work_.Table.Bytes() / TableBytesPerUnit
+                                                   ? work_.Table.Bytes()
+                                                   : units * TableBytesPerUnit);
+    work_.Table.Prepare(index_, bytes);
+    index_ += bytes;
+    if (index_ >= work_.Table.Bytes()) {
+        NextStep();
+    }
+    return bytes / TableBytesPerUnit;
+}
+
+std::size_t TIntersectionRun::CountSecond(std::size_t units) noexcept {
+    const std::vector<std::uint32_t>& elements = work_.Elements;
+    const std::size_t end = std::min(elements.size(), index_ + std::min(units, elements.size()));
+    const std::size_t start = index_;
+    for (; index_ < end; ++index_) {
+        if (index_ + Lookahead < elements.size()) {
+            work_.Table.Prefetch(static_cast<std::int32_t>(elements[index_ + Lookahead]));
+        }
+        work_.Table.CountValue(static_cast<std::int32_t>(elements[index_]));
+    }
+    const std::size_t done = index_ - start;
+    if (index_ == elements.size()) {
+        work_.Elements.clear();
+        node_ = first_.First;
+        NextStep();
+    }
+    return done;
+}
+
+std::size_t TIntersectionRun::CopyFirst(std::size_t units) {
+    return CopyValues(units);
+}
+
+std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     // Walking first backwards, each element learns how many partners it has in second, and the
     // first one met of each value is its last occurrence: the value's last entries in matches
-    // come from there. The pairs are counted here, before any entry is made.
+    // come from there. The pairs are counted here, before any entry is made. index_ counts the
+    // elements done from the end.
     std::vector<std::uint32_t>& elements = work_.Elements;
-    std::size_t common = 0;
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (elements.rend() - it > Lookahead) {
-            work_.Table.Prefetch(static_cast<std::int32_t>(*(it + Lookahead)));
+    const std::size_t count = elements.size();
+    const std::size_t start = index_;
+    const std::size_t end = std::min(count, index_ + std::min(units, count));
+    for (; index_ < end; ++index_) {
+        const std::size_t at = count - 1 - index_;
+        if (at >= Lookahead) {
+            work_.Table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
         }
-        TValueTable::Entry& entry = work_.Table.Slot(static_cast<std::int32_t>(*it));
+        TValueTable::Entry& entry = work_.Table.Slot(static_cast<std::int32_t>(elements[at]));
         const std::uint32_t partners = entry.Count & ~TValueTable::Met;
         std::uint32_t fate = partners;
         if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
             entry.Count |= TValueTable::Met;
             fate |= LastOfValue;
-            ++common;
+            ++common_;
         }
         pairs_ += partners;
-        *it = fate;
+        elements[at] = fate;
     }
-    work_.Kept.clear();
-    work_.Kept.reserve(common);
-    return pairs_ != 0;
+    const std::size_t done = index_ - start;
+    if (index_ == count) {
+        // The table has done its part; its pages go back before the lists are built.
+        work_.Table.Release();
+        if (pairs_ == 0) {
+            step_ = TIntersectionStep::Done;
+            index_ = 0;
+            return done;
+        }
+        CheckAllocation();
+        work_.Kept.reserve(common_);
+        node_ = first_.First;
+        NextStep();
+    }
+    return done;
 }
 
-void TIntersectionRun::DropOld() noexcept {
-    dropped_.Add(matches_);
-    dropped_.Add(result_);
-}
-
-void TIntersectionRun::BuildMatches() {
+std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
     // Within the ceiling, each element of first is paired with every equal element of second, so
     // it enters matches as often as its value occurs there. Above it, each such element enters
     // once: the pairs of one element are alike and stand together, and the values kept from
-    // matches, with their order, are the same either way.
+    // matches, with their order, are the same either way. index_ is the element of first at
+    // node_.
     const bool everyPair = pairs_ <= ceiling_;
-    auto fate = work_.Elements.cbegin();
-    for (const TNode* a = first_.First; a != nullptr; a = a->Next, ++fate) {
-        const std::uint32_t partners = *fate & ~LastOfValue;
-        if (partners == 0) {
-            continue;
+    std::size_t done = 0;
+    while (done < units && node_ != nullptr) {
+        const std::uint32_t fate = work_.Elements[index_];
+        const std::uint32_t partners = fate & ~LastOfValue;
+        if (partners != 0) {
+            if (entriesLeft_ == 0) {
+                entriesLeft_ = everyPair ? partners : 1;
+            }
+            for (; entriesLeft_ > 0 && done < units; --entriesLeft_, ++done) {
+                AppendValue(matches_, node_->Value);
+            }
+            if (entriesLeft_ > 0) {
+                break; // the rest of this element's entries in the next part
+            }
+            // The value is kept at its last entry in matches, which comes from its last
+            // occurrence in first: result follows the order of those entries.
+            if ((fate & LastOfValue) != 0) {
+                work_.Kept.push_back(node_->Value);
+            }
         }
-        const std::uint32_t entries = everyPair ? partners : 1;
-        for (std::uint32_t i = 0; i < entries; ++i) {
-            dropped_.FreeOne();
-            AppendValue(matches_, a->Value);
-        }
-        // The value is kept at its last entry in matches, which comes from its last occurrence
-        // in first: result follows the order of those entries.
-        if ((*fate & LastOfValue) != 0) {
-            work_.Kept.push_back(a->Value);
-        }
+        node_ = node_->Next;
+        ++index_;
+        ++done;
+    }
+    if (node_ == nullptr) {
+        work_.Elements = {};
+        NextStep();
+    }
+    return done;
+}
+
+std::size_t TIntersectionRun::BuildResult(std::size_t units) {
+    const std::size_t start = index_;
+    const std::size_t end =
+        std::min(work_.Kept.size(), index_ + std::min(units, work_.Kept.size()));
+    for (; index_ < end; ++index_) {
+        AppendValue(result_, work_.Kept[index_]);
+    }
+    if (index_ == work_.Kept.size()) {
+        NextStep();
+    }
+    return index_ - start;
+}
+
+void TIntersectionRun::Commit(TIntList& matches, TIntList& result,
+                              TDroppedNodes& dropped) noexcept {
+    ClearList(matches, dropped);
+    AppendList(matches, matches_);
+    if (Found()) {
+        ClearList(result, dropped);
+        AppendList(result, result_);
     }
 }
 
-void TIntersectionRun::BuildResult() {
-    for (std::int32_t value : work_.Kept) {
-        dropped_.FreeOne();
-        AppendValue(result_, value);
-    }
+void TIntersectionRun::Drop(TDroppedNodes& dropped) noexcept {
+    ClearList(matches_, dropped);
+    ClearList(result_, dropped);
 }
 
 std::string ResultText(bool found, const TIntList& result) {

@@ -5,64 +5,85 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
-
-// What an intersection keeps from one run to the next, as matches is: the table and the lists'
-// values laid out in order. Kept, they cost no fresh pages from the system on every run; and no
-// large block is asked for while the freed nodes of the old lists wait to be reused, which would
-// make the allocator merge them all only to split them up again.
-struct TIntersectionWorkspace {
-    TValueTable Table;
-    // The values of a list, then what became of each element of first: how many entries it
-    // makes in matches, with a mark on the value's last occurrence.
-    std::vector<std::uint32_t> Elements;
-    std::vector<std::int32_t> Kept;
-};
 
 // The steps of a run, in the order they are taken.
 enum class TIntersectionStep {
     CopySecond,   // the values of second laid out in order
-    SizeTable,    // the table sized for them
+    SizeTable,    // the table sized for them, its pages filled in
     CountSecond,  // and counting them
     CopyFirst,    // the values of first laid out in order
     PairFirst,    // paired with the table: whether any value is common; nothing is made yet
-    DropOld,      // the old nodes of matches and result wait to be freed, one per new node
     BuildMatches, // one entry per pair, in the order of first
     BuildResult,  // each common value once, in the order of its last occurrence
+    Done,
 };
-inline constexpr std::size_t IntersectionSteps = 8;
+inline constexpr std::size_t IntersectionSteps = static_cast<std::size_t>(TIntersectionStep::Done);
 
-// One run of BuildIntersection, over the workspace it is given.
+// One run of BuildIntersection, taken a part at a time, so that a caller with an event loop can
+// answer its user between the parts; BuildIntersection takes them all at once.
+//
+// The run reads first and second, which must not change until it ends, and builds the new
+// matches and result aside: nothing the caller holds changes until Commit. A run dropped before
+// that leaves every list as it was. Its workspace (the table and the lists' values laid out in
+// order, hundreds of megabytes for lists of millions) is its own, and goes back to the system
+// with it.
 class TIntersectionRun {
 public:
-    TIntersectionRun(const TIntList& first, const TIntList& second, TIntList& matches,
-                     TIntList& result, std::size_t ceiling,
-                     TIntersectionWorkspace& workspace) noexcept
-        : first_(first), second_(second), matches_(matches), result_(result), ceiling_(ceiling),
-          work_(workspace) {}
+    TIntersectionRun(const TIntList& first, const TIntList& second, std::size_t ceiling);
+    TIntersectionRun(const TIntersectionRun&) = delete;
+    TIntersectionRun& operator=(const TIntersectionRun&) = delete;
 
-    // Takes the steps in order, as BuildIntersection describes the run, and returns whether
-    // anything is common. After each step taken, afterStep, when given, is told which it was:
-    // the benchmark times the steps of the real thing apart.
-    bool Run(const std::function<void(TIntersectionStep)>& afterStep = {});
+    // Works on the current step for up to about units elements, never past its end, and returns
+    // whether the run is done. Throws std::bad_alloc when memory runs out; the run can then only
+    // be dropped.
+    bool Advance(std::size_t units);
+    TIntersectionStep Step() const noexcept { return step_; }
+    // How far the run has come, from 0 to 1, weighing each step by what it costs.
+    double Progress() const noexcept;
+
+    // Once done: whether anything is common, and the result that Commit will put in place.
+    bool Found() const noexcept { return pairs_ != 0; }
+    const TIntList& Result() const noexcept { return result_; }
+    std::size_t ResultLength() const noexcept { return work_.Kept.size(); }
+
+    // Once done: matches takes the new entries; result the new values when anything is common,
+    // and is left as it was otherwise. The nodes they held go to dropped.
+    void Commit(TIntList& matches, TIntList& result, TDroppedNodes& dropped) noexcept;
+    // Hands what the run built to dropped, for a run that ends without its commit.
+    void Drop(TDroppedNodes& dropped) noexcept;
 
 private:
-    void CopySecond();
-    void SizeTable();
-    void CountSecond() noexcept;
-    void CopyFirst();
-    bool PairFirst();
-    void DropOld() noexcept;
-    void BuildMatches();
-    void BuildResult();
+    std::size_t CopySecond(std::size_t units);
+    std::size_t SizeTable(std::size_t units);
+    std::size_t CountSecond(std::size_t units) noexcept;
+    std::size_t CopyFirst(std::size_t units);
+    std::size_t PairFirst(std::size_t units);
+    std::size_t BuildMatches(std::size_t units);
+    std::size_t BuildResult(std::size_t units);
+    std::size_t CopyValues(std::size_t units);
+    void NextStep() noexcept;
+
+    struct TWorkspace {
+        TValueTable Table;
+        // The values of a list, then what became of each element of first: how many entries it
+        // makes in matches, with a mark on the value's last occurrence.
+        std::vector<std::uint32_t> Elements;
+        std::vector<std::int32_t> Kept;
+    };
 
     const TIntList& first_;
     const TIntList& second_;
-    TIntList& matches_;
-    TIntList& result_;
     std::size_t ceiling_;
-    TIntersectionWorkspace& work_;
+    TIntersectionStep step_ = TIntersectionStep::CopySecond;
+    // Where the current step stands: a node of the list it walks, an index into the workspace,
+    // and, within an element of first, how many of its entries in matches are still to be made.
+    const TNode* node_ = nullptr;
+    std::size_t index_ = 0;
+    std::uint32_t entriesLeft_ = 0;
     std::size_t pairs_ = 0;
-    TDroppedNodes dropped_;
+    std::size_t common_ = 0;
+    TWorkspace work_;
+    TIntList matches_;
+    TIntList result_;
 };

@@ -19,10 +19,36 @@
 #include <malloc.h>
 #endif
 
+namespace {
+
+constexpr std::size_t NoFailure = static_cast<std::size_t>(-1);
+std::size_t allocationsBeforeFailure = NoFailure;
+
+} // namespace
+
+void FailAllocationAfter(std::size_t successes) noexcept {
+    allocationsBeforeFailure = successes;
+}
+
+void StopFailingAllocations() noexcept {
+    allocationsBeforeFailure = NoFailure;
+}
+
+void CheckAllocation() {
+    if (allocationsBeforeFailure == NoFailure) {
+        return;
+    }
+    if (allocationsBeforeFailure == 0) {
+        allocationsBeforeFailure = NoFailure;
+        throw std::bad_alloc();
+    }
+    --allocationsBeforeFailure;
+}
+
 void* ZeroedPages(std::size_t bytes) {
+    CheckAllocation();
 #if defined(__linux__)
-    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) {
         throw std::bad_alloc();
     }
@@ -39,6 +65,20 @@ void* ZeroedPages(std::size_t bytes) {
     }
 #endif
     return pages;
+}
+
+void PreparePages(void* pages, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (madvise(pages, bytes, MADV_POPULATE_WRITE) == 0) {
+        return;
+    }
+#endif
+    // One write a page: the system zeroes the rest of it as it hands it over.
+    constexpr std::size_t Page = 4096;
+    auto* bytesOf = static_cast<volatile unsigned char*>(pages);
+    for (std::size_t at = 0; at < bytes; at += Page) {
+        bytesOf[at] = 0;
+    }
 }
 
 void ReleasePages(void* pages, std::size_t bytes) noexcept {

@@ -3,12 +3,16 @@
 #include <cstddef>
 
 // The little the list model asks of the system beyond the C++ library, in one place: whole pages
-// of zeroed memory for large tables, a hint to load memory ahead of use, and handing freed memory
-// back. Each has a plain fallback where the system offers nothing better.
+// of zeroed memory for large tables, a hint to load memory ahead of use, handing freed memory
+// back, and failing an allocation on request. Each has a plain fallback where the system offers
+// nothing better.
 
-// Zeroed memory of bytes bytes, its pages filled in at once where the system can: touched one by
-// one, each fresh page would cost a fault of its own. Throws std::bad_alloc when none is left.
+// Zeroed memory of bytes bytes. The pages are the system's to fill in when first touched, or
+// ahead of that through PreparePages. Throws std::bad_alloc when none is left.
 void* ZeroedPages(std::size_t bytes);
+// Fills in the pages of [pages, pages + bytes) at once where the system can: touched one by one,
+// each fresh page would cost a fault of its own. Large tables are prepared a part at a time.
+void PreparePages(void* pages, std::size_t bytes) noexcept;
 // Frees what ZeroedPages gave, with the size it was asked for.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;
 
@@ -25,3 +29,11 @@ inline void PrefetchForWrite(const void* address) noexcept {
 // Freed list nodes otherwise stay with the process: two lists of ten million elements would keep
 // some 600 MB after both are cleared. Does nothing where the C library offers no such call.
 void ReturnFreedMemory() noexcept;
+
+// Running out of memory on request, so that what a program does then can be tried: the list
+// model's allocations (nodes, tables, working arrays) and the window's large ones ask
+// CheckAllocation first. After FailAllocationAfter(n), n more of them succeed and the next one
+// throws std::bad_alloc, once; then they succeed again.
+void FailAllocationAfter(std::size_t successes) noexcept;
+void StopFailingAllocations() noexcept;
+void CheckAllocation();

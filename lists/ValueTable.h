@@ -1,9 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "SystemMemory.h"
 
@@ -11,9 +11,9 @@
 // mark for the values already met in the first. Eight bytes a slot; sized for the number of
 // values it may get, at most half full so that probe runs stay short; it never rehashes.
 //
-// Its memory is kept from one use to the next: a table of millions of slots freed after every
-// intersection goes back to the system, and the next one pays again for every page. Reset clears
-// only the part that the next use needs.
+// Its slots are whole pages of the system's, zeroed by it and given back whole when the table is
+// reset or goes. A table for millions of values is hundreds of megabytes of pages, filled in a
+// part at a time through Prepare before use, so that no one step waits for all of them.
 class TValueTable {
 public:
     struct Entry {
@@ -30,19 +30,22 @@ public:
 
     // Empties the table and makes room for maxDistinct values.
     void Reset(std::size_t maxDistinct) {
+        Release();
         const std::size_t capacity =
             std::bit_ceil(maxDistinct < 8 ? std::size_t{16} : maxDistinct * 2);
-        // A much smaller table than the one kept gives the memory back rather than holding it.
-        if (capacity > allocated_ || capacity * 16 < allocated_) {
-            Release();
-            void* memory = ZeroedPages(capacity * sizeof(Entry));
-            slots_ = static_cast<Entry*>(memory);
-            allocated_ = capacity;
-        } else {
-            std::memset(static_cast<void*>(slots_), 0, capacity * sizeof(Entry));
-        }
+        slots_ = static_cast<Entry*>(ZeroedPages(capacity * sizeof(Entry)));
+        allocated_ = capacity;
         mask_ = capacity - 1;
         shift_ = static_cast<unsigned>(64 - std::countr_zero(capacity));
+    }
+
+    // The size of the slots in bytes, and filling in the pages of a part of them ahead of use.
+    std::size_t Bytes() const noexcept { return allocated_ * sizeof(Entry); }
+    void Prepare(std::size_t offset, std::size_t bytes) const noexcept {
+        if (offset < Bytes()) {
+            PreparePages(reinterpret_cast<char*>(slots_) + offset,
+                         std::min(bytes, Bytes() - offset));
+        }
     }
 
     // Counts one more occurrence of value.
@@ -67,20 +70,21 @@ public:
 
     std::size_t Capacity() const noexcept { return mask_ + 1; }
 
-private:
-    std::size_t SlotOf(std::int32_t value) const noexcept {
-        // Fibonacci hashing: neighbouring values land far apart, and the high bits are taken.
-        const std::uint64_t h =
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> shift_);
-    }
-
+    // Gives the slots back to the system; the table is empty until the next Reset.
     void Release() noexcept {
         if (slots_ != nullptr) {
             ReleasePages(slots_, allocated_ * sizeof(Entry));
             slots_ = nullptr;
             allocated_ = 0;
         }
+    }
+
+private:
+    std::size_t SlotOf(std::int32_t value) const noexcept {
+        // Fibonacci hashing: neighbouring values land far apart, and the high bits are taken.
+        const std::uint64_t h =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> shift_);
     }
 
     Entry* slots_ = nullptr;

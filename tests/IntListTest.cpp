@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,6 +106,64 @@ TEST_F(IntListTest, ReadingLeavesTheAppendPositionAlone) {
     EXPECT_EQ(sum, 9);
     Append({6});
     EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{4, 5, 6}));
+}
+
+// A list built aside joins another whole: every order of empty and filled lists.
+struct JoinCase {
+    const char* name;
+    Values_t head;
+    Values_t tail;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AppendListTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(AppendListTest, JoinsTheTailWholeAndEmptiesIt) {
+    const JoinCase& c = GetParam();
+    TIntList head, tail;
+    Fill(head, c.head);
+    Fill(tail, c.tail);
+    AppendList(head, tail);
+    ExpectWellFormed(head);
+    ExpectWellFormed(tail);
+    Values_t joined = c.head;
+    joined.insert(joined.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(Elements(head), joined);
+    EXPECT_FALSE(tail.Started);
+    // The joined list goes on growing at its end.
+    AppendValue(head, 99);
+    joined.push_back(99);
+    EXPECT_EQ(Elements(head), joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, AppendListTest,
+                         ::testing::Values(JoinCase{"BothEmpty", {}, {}},
+                                           JoinCase{"IntoEmpty", {}, {1, 2}},
+                                           JoinCase{"EmptyTail", {3}, {}},
+                                           JoinCase{"BothFilled", {3, 4}, {1, 2, 5}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A list dropped for later is empty at once; its nodes are freed a part at a time, and a list
+// dropped meanwhile after them.
+TEST_F(IntListTest, DroppedNodesAreFreedInParts) {
+    Append({1, 2, 3, 4, 5});
+    TDroppedNodes dropped;
+    ClearList(list, dropped);
+    ExpectWellFormed(list);
+    EXPECT_FALSE(list.Started);
+    EXPECT_FALSE(dropped.Empty());
+    EXPECT_TRUE(dropped.FreeSome(2));
+    Append({6, 7});
+    ClearList(list, dropped);
+    Append({8});
+    EXPECT_TRUE(dropped.FreeSome(4));
+    EXPECT_FALSE(dropped.FreeSome(1));
+    EXPECT_TRUE(dropped.Empty());
+    EXPECT_FALSE(dropped.FreeSome(1));
+    EXPECT_EQ(Elements(list), (std::vector<std::int32_t>{8}));
 }
 
 TEST_F(IntListTest, KeepsTheExtremeValues) {

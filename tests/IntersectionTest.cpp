@@ -1,12 +1,16 @@
 #include "Intersection.h"
 #include "IntersectionCases.h"
+#include "IntersectionRun.h"
 #include "ListTesting.h"
 #include "ReferenceComparison.h"
+#include "SystemMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -53,6 +57,105 @@ TEST_P(KnownIntersections, GiveTheExpectedListsAndText) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KnownIntersections, ::testing::ValuesIn(IntersectionCases()),
                          [](const auto& row) { return std::string(row.param.Name); });
+
+// Taken in parts of any size, a run builds what it builds at once, and nothing the caller holds
+// changes before its commit.
+class RunInParts : public ::testing::TestWithParam<std::tuple<TIntersectionCase, std::size_t>> {
+protected:
+    TIntList first, second, matches, result;
+};
+
+TEST_P(RunInParts, GivesTheSameListsAsAtOnce) {
+    const auto& [c, units] = GetParam();
+    Fill(first, c.First);
+    Fill(second, c.Second);
+    Fill(matches, {98});
+    Fill(result, {99});
+    TIntersectionRun run(first, second, MatchesCeiling);
+    std::size_t parts = 0;
+    while (!run.Advance(units)) {
+        ++parts;
+        ASSERT_LT(parts, 10000u);
+        EXPECT_GE(run.Progress(), 0.0);
+        EXPECT_LT(run.Progress(), 1.0);
+        EXPECT_EQ(Elements(matches), Values_t{98});
+        EXPECT_EQ(Elements(result), Values_t{99});
+    }
+    EXPECT_EQ(run.Progress(), 1.0);
+    TDroppedNodes dropped;
+    run.Commit(matches, result, dropped);
+    EXPECT_EQ(run.Found(), !c.Matches.empty());
+    EXPECT_EQ(Elements(matches), c.Matches);
+    EXPECT_EQ(Elements(result), run.Found() ? c.Result : Values_t{99});
+    EXPECT_EQ(Elements(first), c.First);
+    EXPECT_EQ(Elements(second), c.Second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunInParts,
+                         ::testing::Combine(::testing::ValuesIn(IntersectionCases()),
+                                            ::testing::Values(1u, 3u, 4096u)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).Name) + "_" +
+                                    std::to_string(std::get<1>(row.param));
+                         });
+
+// A run dropped at any step, or failing for want of memory at any allocation, leaves every list
+// as it was and hands back all it built.
+class RunDropped : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override {
+        Fill(first, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3});
+        Fill(second, {5, 3, 5, 8, 9, 7, 9, 3, 2});
+        Fill(matches, {98});
+        Fill(result, {99});
+    }
+    void TearDown() override { StopFailingAllocations(); }
+
+    void ExpectUnchanged() {
+        EXPECT_EQ(Elements(first), (Values_t{3, 1, 4, 1, 5, 9, 2, 6, 5, 3}));
+        EXPECT_EQ(Elements(second), (Values_t{5, 3, 5, 8, 9, 7, 9, 3, 2}));
+        EXPECT_EQ(Elements(matches), Values_t{98});
+        EXPECT_EQ(Elements(result), Values_t{99});
+    }
+
+    TIntList first, second, matches, result;
+};
+
+TEST_P(RunDropped, AfterSomeParts) {
+    {
+        TIntersectionRun run(first, second, MatchesCeiling);
+        for (std::size_t i = 0; i < GetParam(); ++i) {
+            run.Advance(1);
+        }
+        TDroppedNodes dropped;
+        run.Drop(dropped);
+    }
+    ExpectUnchanged();
+}
+
+TEST_P(RunDropped, WhenMemoryRunsOut) {
+    TIntersectionRun run(first, second, MatchesCeiling);
+    FailAllocationAfter(GetParam());
+    bool failed = false;
+    try {
+        while (!run.Advance(2)) {
+        }
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    StopFailingAllocations();
+    TDroppedNodes dropped;
+    if (failed) {
+        run.Drop(dropped);
+        ExpectUnchanged();
+    } else {
+        // Past the last allocation: the run ends as usual.
+        run.Commit(matches, result, dropped);
+        EXPECT_EQ(ResultText(run.Found(), result), Prefixed("9253"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, RunDropped, ::testing::Range(std::size_t{0}, std::size_t{40}));
 
 class AgreesWithReference : public ::testing::TestWithParam<TRandomShape> {};
 
