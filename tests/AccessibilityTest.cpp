@@ -9,6 +9,7 @@
 #include "WindowTesting.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,10 +20,16 @@ namespace {
 
 QStringList sentEvents;
 
-// Keeps the text changes of the three display labels and the announcements, in the order they
-// were sent.
+// Keeps the text changes of the three display labels and the announcements, each of them a new
+// name and then the notification shown, in the order they were sent.
 void RecordEvent(QAccessibleEvent* event) {
     QObject* object = event->object();
+    if (object != nullptr && event->type() == QAccessible::NameChanged &&
+        qobject_cast<TAnnouncer*>(object) != nullptr) {
+        sentEvents.append(
+            QString("renamed '%1'").arg(event->accessibleInterface()->text(QAccessible::Name)));
+        return;
+    }
     if (object != nullptr && event->type() == QAccessible::ObjectShow &&
         qobject_cast<TAnnouncer*>(object) != nullptr) {
         QAccessibleInterface* shown = event->accessibleInterface();
@@ -67,26 +74,31 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("events");
         const QString was = QStringLiteral("Список L: 2");
-        const QString announced = QStringLiteral("announce notification '%1'");
+        const auto announced = [](const QString& text) {
+            return QStringList{QString("renamed '%1'").arg(text),
+                               QString("announce notification '%1'").arg(text)};
+        };
         QTest::newRow("enter in L1") << "enter1" << QStringList{"Label2 insert 2 '34'"};
         QTest::newRow("enter in L2") << "enter2" << QStringList{"Label4 insert 1 '1'"};
         QTest::newRow("intersect anew")
             << "enter2 intersect"
-            << QStringList{"Label4 insert 1 '1'",
-                           "Label5 update '" + was + "' -> '" + QStringLiteral("Список L: 12") +
-                               "'",
-                           announced.arg(QStringLiteral("Список L: 12"))};
+            << QStringList{"Label4 insert 1 '1'", "Label5 update '" + was + "' -> '" +
+                                                      QStringLiteral("Список L: 12") + "'"} +
+                   announced(QStringLiteral("Список L: 12"));
         // The result is spoken on every press, the same one again too, whatever pressed it.
-        QTest::newRow("same result again") << "intersect" << QStringList{announced.arg(was)};
-        QTest::newRow("space") << "space" << QStringList{announced.arg(was)};
-        QTest::newRow("return") << "return" << QStringList{announced.arg(was)};
-        QTest::newRow("twice") << "space intersect"
-                               << QStringList{announced.arg(was), announced.arg(was)};
+        QTest::newRow("same result again") << "intersect" << announced(was);
+        QTest::newRow("space") << "space" << announced(was);
+        QTest::newRow("return") << "return" << announced(was);
+        QTest::newRow("twice") << "space intersect" << announced(was) + announced(was);
         QTest::newRow("nothing common")
             << "clear2 intersect"
             << QStringList{"Label4 update '2' -> ''", "Label5 update '" + was + "' -> ''",
-                           "Label5 update '' -> '" + QStringLiteral("Нет повторений!") + "'",
-                           announced.arg(QStringLiteral("Нет повторений!"))};
+                           "Label5 update '' -> '" + QStringLiteral("Нет повторений!") + "'"} +
+                   announced(QStringLiteral("Нет повторений!"));
+        // After a paste, how many numbers it entered.
+        QTest::newRow("paste") << "paste"
+                               << QStringList{"Label2 update '12' -> '12789'"} +
+                                      announced(QStringLiteral("Вставлено элементов: 3"));
         QTest::newRow("clear L1") << "clear1"
                                   << QStringList{"Label2 update '12' -> ''",
                                                  "Label5 update '" + was + "' -> ''"};
@@ -130,10 +142,14 @@ private slots:
                 QTest::mouseClick(form->Button1, Qt::LeftButton);
             } else if (step == "error") {
                 Enter(form->Edit1, "x");
+            } else if (step == "paste") {
+                QGuiApplication::clipboard()->setText("7 8 9");
+                form->Edit1PasteAsList();
+                QVERIFY(FinishWork(*form));
             }
         }
         QAccessible::installUpdateHandler(before);
-        QCOMPARE(sentEvents, events);
+        QCOMPARE(sentEvents.join(" / "), events.join(" / "));
     }
 };
 

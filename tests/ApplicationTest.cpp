@@ -4,6 +4,7 @@
 #include "ErrorBoxWatcher.h"
 #include "IntText.h"
 #include "WindowTestCase.h"
+#include "WindowTexts.h"
 
 #include <QTest>
 

@@ -1,81 +1,109 @@
-// The busy cursor: shown while an intersection or a clear runs over long lists, and only then.
+// Feedback on long work: through every slice of a paste, an intersection and a copy as a list the
+// busy cursor is on and, once shown, the progress window stays up with a value that only grows;
+// afterwards both are gone. Short work shows neither.
 #include "Application.h"
-#include "ShownList.h"
 #include "Unit1.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"
+#include "WindowTexts.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPushButton>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QTest>
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace {
 
-// Notes the override cursor each time a watched line changes size, which it does in the middle
-// of the handler that changes its text.
-class CursorWatch : public QObject {
-public:
-    QList<int> Shapes; // -1: no override cursor
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) {
-            const QCursor* cursor = QGuiApplication::overrideCursor();
-            Shapes.append(cursor != nullptr ? int(cursor->shape()) : -1);
-        }
-        return false;
+QString Numbers(int count, int from) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += QString::number(from + i) + '\n';
     }
-};
+    return text;
+}
 
 } // namespace
 
 class BusyCursorTest : public TWindowTestCase {
     Q_OBJECT
 
-private slots:
-    // An intersection or a clear over long lists shows the busy cursor while it runs, and only
-    // then; afterwards the cursor is the usual one again.
-    void busyWhileLongWorkRuns_data() {
-        QTest::addColumn<int>("elements");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("busy");
-        QTest::newRow("short lists, intersection") << 3 << "Button4" << false;
-        QTest::newRow("short lists, clear") << 3 << "Button5" << false;
-        QTest::newRow("long lists, intersection") << 200000 << "Button4" << true;
-        QTest::newRow("long lists, clear L1") << 200000 << "Button5" << true;
-        QTest::newRow("long lists, clear L2") << 200000 << "Button6" << true;
+private:
+    bool Fill(int which, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        which == 1 ? form->Edit1PasteAsList() : form->Edit2PasteAsList();
+        return FinishWork(*form);
     }
 
-    void busyWhileLongWorkRuns() {
-        QFETCH(int, elements);
-        QFETCH(QString, button);
-        QFETCH(bool, busy);
-        std::vector<std::int32_t> values;
-        for (int i = 0; i < elements; ++i) {
-            values.push_back(1000000 + i);
+private slots:
+    void feedbackThroughEveryPhase_data() {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<int>("elements");
+        QTest::addColumn<bool>("longWork");
+        for (const char* task : {"paste", "intersection", "copy"}) {
+            QTest::addRow("%s, short", task) << task << 3 << false;
+            QTest::addRow("%s, long", task) << task << 50000 << true;
         }
-        TShownList{L1, form->Label2}.Append(values);
-        TShownList{L2, form->Label4}.Append(values);
-        QTest::mouseClick(form->Button4, Qt::LeftButton); // a result for the clears to empty
+    }
 
-        CursorWatch watch;
-        TDisplayLabel* line = button == "Button4"   ? form->Label5
-                              : button == "Button5" ? form->Label2
-                                                    : form->Label4;
-        if (button == "Button4") {
-            form->Label5->SetCaption(QString()); // so that the result line changes size
+    void feedbackThroughEveryPhase() {
+        QFETCH(QString, task);
+        QFETCH(int, elements);
+        QFETCH(bool, longWork);
+        // Long work takes a slice for each of its steps and shows its progress window at once, so
+        // that every phase is seen with it; short work runs as it does for the user.
+        form = std::make_unique<TForm1>(nullptr, longWork ? TWorkTiming{0, 0} : TWorkTiming{});
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(Fill(1, Numbers(elements, 0)));
+        QVERIFY(Fill(2, Numbers(elements, elements / 2)));
+        QGuiApplication::clipboard()->setText(Numbers(elements, 7));
+
+        QList<int> cursors;
+        QList<int> values;
+        int slicesWithoutProgress = 0;
+        if (task == "paste") {
+            form->Edit1PasteAsList();
+        } else if (task == "intersection") {
+            form->Button4Click();
+        } else {
+            QMenu* menu = form->Label2->CreateMenu(form.get());
+            MenuItem(menu, QString::fromUtf16(CopyAsListItemText))->trigger();
+            delete menu;
         }
-        line->installEventFilter(&watch);
-        QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
-        line->removeEventFilter(&watch);
-        QVERIFY(!watch.Shapes.isEmpty());
-        for (int shape : watch.Shapes) {
-            QCOMPARE(shape, busy ? int(Qt::WaitCursor) : -1);
+        while (form->Working()) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            cursors.append(cursor != nullptr ? int(cursor->shape()) : -1);
+            const QProgressDialog* progress = form->findChild<QProgressDialog*>();
+            if (progress != nullptr && progress->isVisible()) {
+                values.append(progress->value());
+            } else {
+                ++slicesWithoutProgress;
+            }
+            QCoreApplication::processEvents();
         }
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QTRY_COMPARE(form->findChild<QProgressDialog*>(), nullptr);
+        if (!longWork) {
+            // A paste waits one turn of the event loop for its menu to close; the others end
+            // before the command returns.
+            QCOMPARE(cursors, task == "paste" ? QList<int>{int(Qt::BusyCursor)} : QList<int>{});
+            QVERIFY(values.isEmpty());
+            return;
+        }
+        QVERIFY(cursors.size() > 10);
+        QCOMPARE(cursors, QList<int>(cursors.size(), int(Qt::BusyCursor)));
+        // Shown from the first slice on (a paste's first turns wait for its menu to close), it
+        // stays until the end and only grows, from the start of the work to near its end.
+        QVERIFY(slicesWithoutProgress <= 2);
+        for (qsizetype i = 1; i < values.size(); ++i) {
+            QVERIFY2(values[i] >= values[i - 1], qPrintable(QString::number(i)));
+        }
+        QVERIFY(values.front() < 200);
+        QVERIFY(values.back() > 800);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"
+#include "WindowTexts.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -214,7 +215,7 @@ private slots:
         QAction* paste = MenuItem(menu, QString::fromUtf16(PasteAsListText));
         QVERIFY(paste != nullptr && paste->isEnabled());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-        QTRY_VERIFY(!form->Pasting());
+        QTRY_VERIFY(!form->Working());
         QCOMPARE(ElementList(L2), values);
         QCOMPARE(form->Label4->text(), form->Label2->text());
         QTest::mouseClick(form->Button4, Qt::LeftButton);
@@ -293,6 +294,28 @@ private slots:
                    action->text() == QString::fromUtf16(CopyAsListItemText);
         }
         QVERIFY(ours);
+        menu->close();
+    }
+
+    // A screen reader says which box or line a menu belongs to as it opens.
+    void menusAreNamed_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Edit1") << "Edit1" << QStringLiteral("Введите элементы L1");
+        QTest::newRow("Edit2") << "Edit2" << QStringLiteral("Введите элементы L2");
+        QTest::newRow("line of L2") << "Button6" << QStringLiteral("Элементы L2");
+        QTest::newRow("result line") << "Button3" << QStringLiteral("Пересечение L1 и L2");
+    }
+
+    void menusAreNamed() {
+        QFETCH(QString, opener);
+        QFETCH(QString, name);
+        auto* control = form->findChild<QWidget*>(opener);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = OpenedMenu();
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->accessibleName(), name);
         menu->close();
     }
 };

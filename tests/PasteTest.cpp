@@ -1,16 +1,19 @@
 // Paste as a list, driven through the edit boxes' real context menus: what is entered, what the
-// box holds afterwards, the one error box for a bad piece, and a long paste that is cancelled.
+// box holds afterwards, the one error box for a bad piece, and a long paste that shows its
+// progress.
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "ListPaste.h"
 #include "Unit1.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"
+#include "WindowTexts.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -42,7 +45,7 @@ private:
             return true;
         }
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        return QTest::qWaitFor([this] { return !form->Pasting(); }, 20000);
+        return QTest::qWaitFor([this] { return !form->Working(); }, 20000);
     }
 
 private slots:
@@ -81,6 +84,10 @@ private slots:
         row("into Edit2", 2, "", "4 5", {4, 5}, "", "");
         row("what was typed stays", 1, "77", "1 2", {1, 2}, "", "");
         row("bad first", 1, "", "x, 1 2", {}, "x", "Элемент 1 из 3");
+        row("invisible character", 1, "", QStringLiteral("1\u200B2 3"), {}, "1<U+200B>2",
+            "Элемент 1 из 2");
+        row("no-break space inside", 2, "", QStringLiteral("4 5\u00A06"), {}, "5<U+00A0>6",
+            "Элемент 2 из 2");
         row("bad in the middle", 1, "", "1, 2, y,\t4;5", {}, "y", "Элемент 3 из 5");
         row("bad last", 1, "", "1 2 z", {}, "z", "Элемент 3 из 3");
         row("bad last with separators", 1, "", "1 2 z;\n", {}, "z", "Элемент 3 из 3");
@@ -118,7 +125,9 @@ private slots:
         QCOMPARE(boxes.Seen, errorPiece.isEmpty() ? 0 : 1);
         if (!errorPiece.isEmpty()) {
             QCOMPARE(boxes.Text, "'" + errorPiece + "' is not a valid integer value.");
-            QCOMPARE(boxes.Details, where + ".");
+            // Where the piece stands is said under the message, not hidden in the details.
+            QCOMPARE(boxes.Informative, where + ".");
+            QCOMPARE(boxes.Details, QString());
             QCOMPARE(boxes.AnswerCount, 1);
         }
         QCOMPARE(ElementList(other.List), QList<int>{8});
@@ -154,16 +163,14 @@ private slots:
         QCOMPARE(form->Edit1->text(), QString("typed"));
         QCOMPARE(boxes.Seen, 1);
         QCOMPARE(boxes.Text, QString("'12ab' is not a valid integer value."));
-        // The thousands stand apart by no-break spaces, which the box's details give back as
-        // plain ones.
-        QCOMPARE(boxes.Details, where);
+        QCOMPARE(QString(boxes.Informative).replace(QChar(0xA0), ' '), where);
         // Afterwards the box and the list work as before.
         Enter(form->Edit1, "6");
         QCOMPARE(ElementList(L1), (QList<int>{5, 6}));
     }
 
-    // A bad piece too long for the box's line keeps the whole message in the details, after
-    // where the piece stands.
+    // A bad piece too long for the box's line keeps the whole message in the details; where the
+    // piece stands is under the shortened one.
     void longBadPieceKeepsTheWholeMessage() {
         const QString bad = QString(3000, 'q');
         ErrorBoxWatcher boxes;
@@ -171,8 +178,8 @@ private slots:
         QVERIFY(!L2.Started);
         QCOMPARE(boxes.Seen, 1);
         QVERIFY(boxes.Text.size() < bad.size());
-        QCOMPARE(boxes.Details,
-                 QStringLiteral("Элемент 3 из 4.\n'") + bad + "' is not a valid integer value.");
+        QCOMPARE(boxes.Informative, QStringLiteral("Элемент 3 из 4."));
+        QCOMPARE(boxes.Details, "'" + bad + "' is not a valid integer value.");
     }
 
     // The keyboard reaches the item through the context-menu key (which the platform delivers
@@ -200,7 +207,7 @@ private slots:
         QVERIFY(item != nullptr && item->isEnabled());
         menu->setActiveAction(item);
         QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(!form->Pasting());
+        QTRY_VERIFY(!form->Working());
         QCOMPARE(ElementList(L2), (QList<int>{3, 4}));
         QCOMPARE(form->Label4->text(), QString("34"));
     }
@@ -219,42 +226,25 @@ private slots:
         QVERIFY(!L1.Started);
     }
 
-    // Closing the window in the middle of a paste ends the paste with it and enters nothing; a
-    // new window works as usual.
-    void closingTheWindowEndsThePaste() {
+    // A long paste shows its progress over the window, with a button that cancels it.
+    void longPasteShowsItsProgress() {
         QString text;
         for (int i = 0; i < 400000; ++i) {
-            text += QString::number(i) + ' ';
-        }
-        auto* paste = new TListPaste({L1, form->Label2}, text, form.get(), {1, 500});
-        paste->Start();
-        QVERIFY(paste->Running());
-        form.reset();
-        QTest::qWait(50);
-        QVERIFY(!L1.Started);
-        form = std::make_unique<TForm1>();
-        form->show();
-        Enter(form->Edit1, "5");
-        QCOMPARE(ElementList(L1), QList<int>{5});
-        QCOMPARE(form->Label2->text(), QString("5"));
-    }
-
-    // A long paste shows its progress; cancelling keeps what was entered, in order.
-    void cancelInTheMiddle() {
-        QString text;
-        const int count = 400000;
-        for (int i = 0; i < count; ++i) {
             text += QString::number(i) + '\n';
         }
-        // Short batches and a dialog at once: the paste shows its progress long before it ends.
-        auto* paste = new TListPaste({L1, form->Label2}, text, form.get(), {1, 0});
-        paste->Start();
+        // Short slices and a progress window at once: the paste shows it long before it ends.
+        form = std::make_unique<TForm1>(nullptr, TWorkTiming{1, 0});
+        form->show();
+        QVERIFY(Activate(form.get()));
+        QGuiApplication::clipboard()->setText(text);
+        form->Edit1PasteAsList();
 
         QProgressDialog* progress = nullptr;
         QTRY_VERIFY((progress = form->findChild<QProgressDialog*>()) != nullptr &&
                     progress->isVisible());
+        const QPointer<QProgressDialog> shown = progress;
         QCOMPARE(progress->labelText(), QStringLiteral("Ввод элементов…"));
-        QCOMPARE(progress->maximum(), count);
+        QCOMPARE(progress->windowTitle(), Application->Title());
         auto* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel != nullptr);
         QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
@@ -267,20 +257,9 @@ private slots:
             painter.end();
             QVERIFY(picture.save(shots + "/paste-progress.png"));
         }
-        // Input to the window is held back while the paste runs.
-        form->Edit1->setText("typed");
-        QTest::mouseClick(form->Button5, Qt::LeftButton);
-        QTest::keyClick(form->Edit1, Qt::Key_Return);
-        QCOMPARE(form->Edit1->text(), QString("typed"));
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        QTRY_VERIFY(!paste->Running());
-
-        // A cancelled paste enters nothing and leaves the box as it was.
-        QVERIFY(!L1.Started);
-        QCOMPARE(form->Label2->text(), QString());
-        QCOMPARE(form->Edit1->text(), QString("typed"));
-        Enter(form->Edit1, "-1");
-        QCOMPARE(ElementList(L1), QList<int>{-1});
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Working(), 20000);
+        QTRY_VERIFY(shown.isNull());
+        QCOMPARE(form->Label2->text().size(), text.size() - 400000);
     }
 };
 

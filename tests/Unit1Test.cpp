@@ -53,12 +53,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("quoted"); // how the error box quotes a rejected text
 
         const auto ok = [](const char* name, int which, const QString& typed, int value) {
-            QTest::newRow(name) << which << typed << true << value;
+            QTest::newRow(name) << which << typed << true << value << QString();
         };
-        const auto bad = [](const char* name, int which, const QString& typed) {
-            QTest::newRow(name) << which << typed << false << 0;
+        const auto bad = [](const char* name, int which, const QString& typed,
+                            const QString& quoted = QString()) {
+            QTest::newRow(name) << which << typed << false << 0
+                                << (quoted.isEmpty() ? typed : quoted);
         };
         ok("L1 plain", 1, "12", 12);
         ok("L2 plain", 2, "12", 12);
@@ -83,10 +86,12 @@ private slots:
         bad("nine hex digits", 2, "$100000000");
         bad("too large", 1, "2147483648");
         bad("too small", 2, "-2147483649");
-        bad("tab", 1, "\t1");
+        // Characters that show nothing are quoted by their codes.
+        bad("tab", 1, "\t1", "<U+0009>1");
+        bad("zero-width space", 2, QStringLiteral("1\u200B2"), "1<U+200B>2");
         bad("cyrillic", 2, QStringLiteral("один"));
         bad("markup", 1, "<b>1</b>");
-        bad("nul", 2, QString::fromUtf8("1\0", 2));
+        bad("nul", 2, QString::fromUtf8("1\0", 2), "1<U+0000>");
     }
 
     void enterAddsOrRejects() {
@@ -94,6 +99,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         QFETCH(int, value);
+        QFETCH(QString, quoted);
         const TListSide side = Side(*form, which);
         const TListSide other = Side(*form, 3 - which);
 
@@ -110,7 +116,7 @@ private slots:
             QCOMPARE(side.Edit->text(), QString());
         } else {
             QCOMPARE(boxes.Seen, 1);
-            QVERIFY2(boxes.ShowedConversionError(typed), qPrintable(boxes.Text));
+            QVERIFY2(boxes.ShowedConversionError(quoted), qPrintable(boxes.Text));
             QCOMPARE(ElementList(side.List), QList<int>{5});
             QCOMPARE(side.Display->text(), QString("5"));
             QCOMPARE(side.Edit->text(), typed);

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"
+#include "WindowTexts.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -432,31 +433,40 @@ private slots:
     }
 
     // Whatever script the typed text is in, the message reads left to right and quotes the
-    // text in its own order; a text without right-to-left characters is quoted as it is.
+    // text in its own order; a text without right-to-left characters is quoted as it is, and
+    // direction controls by their codes, where they act no more.
     void errorMessageReadsLeftToRight_data() {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoted");
         QTest::addColumn<bool>("setApart");
-        QTest::newRow("latin") << "abc" << false;
-        QTest::newRow("cyrillic") << QStringLiteral("один") << false;
-        QTest::newRow("hebrew with digits") << QStringLiteral("שלום 12") << true;
-        QTest::newRow("arabic") << QStringLiteral("مرحبا") << true;
-        QTest::newRow("arabic-indic digits") << QStringLiteral("١٢") << true;
-        QTest::newRow("right-to-left override") << QStringLiteral("\u202Eabc") << true;
-        QTest::newRow("stray isolate end") << QStringLiteral("a\u2069b") << true;
+        QTest::newRow("latin") << "abc"
+                               << "abc" << false;
+        QTest::newRow("cyrillic") << QStringLiteral("один") << QStringLiteral("один") << false;
+        QTest::newRow("hebrew with digits")
+            << QStringLiteral("שלום 12") << QStringLiteral("שלום 12") << true;
+        QTest::newRow("arabic") << QStringLiteral("مرحبا") << QStringLiteral("مرحبا") << true;
+        QTest::newRow("arabic-indic digits")
+            << QStringLiteral("١٢") << QStringLiteral("١٢") << true;
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("\u202Eabc") << "<U+202E>abc" << false;
+        QTest::newRow("stray isolate end") << QStringLiteral("a\u2069b") << "a<U+2069>b" << false;
+        QTest::newRow("override before hebrew")
+            << QStringLiteral("\u202Dשלום") << QStringLiteral("<U+202D>שלום") << true;
     }
 
     void errorMessageReadsLeftToRight() {
         QFETCH(QString, typed);
+        QFETCH(QString, quoted);
         QFETCH(bool, setApart);
         ErrorBoxWatcher boxes;
         Enter(form->Edit1, typed);
         QCOMPARE(boxes.Seen, 1);
-        const QString plain = "'" + typed + "' is not a valid integer value.";
+        const QString plain = "'" + quoted + "' is not a valid integer value.";
         if (!setApart) {
             QCOMPARE(boxes.Text, plain);
             return;
         }
-        QCOMPARE(boxes.Text, QStringLiteral("\u200E'\u2068") + typed +
+        QCOMPARE(boxes.Text, QStringLiteral("\u200E'\u2068") + quoted +
                                  QStringLiteral("\u2069' is not a valid integer value."));
         QTextLayout layout(boxes.Text, form->font());
         layout.beginLayout();

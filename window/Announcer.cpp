@@ -51,6 +51,10 @@ void TAnnouncer::Announce(const QString& text) {
     // Kept short: a screen reader speaks all of it, and a long list is better read from its line
     // than heard as thousands of digits.
     text_ = ShortenedInTheMiddle(text, AnnouncedLength);
+    // The new name first: a screen reader may have cached the old one, and would read that out
+    // when told that the notification shows.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

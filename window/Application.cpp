@@ -2,6 +2,7 @@
 
 #include "IntText.h"
 #include "Utf8.h"
+#include "WindowTexts.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 TApplication* Application = nullptr;
 
@@ -94,11 +96,16 @@ bool TApplication::LoadQtTranslation(const QString& directory) {
     return true;
 }
 
-void TApplication::ShowErrorMessage(const QString& message, const QString& details) {
+void TApplication::ShowErrorMessage(const QString& message, const QString& informative,
+                                    const QString& details) {
     QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok,
                     activeWindow());
     // The message quotes what the user typed; it is shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
+    if (!informative.isEmpty()) {
+        // Plain text too: the informative text takes the format of the message.
+        box.setInformativeText(ErrorBoxText(informative));
+    }
     if (!details.isEmpty()) {
         box.setDetailedText(ErrorBoxText(details));
     }
@@ -111,17 +118,21 @@ void TApplication::ShowConversionError(const QString& typed, const QString& wher
     // The screen's width less the icon, margins and frame beside the text, and no more than 600
     // pixels: an unbroken text still fits on a small screen, and a text of words takes a few lines.
     const qreal room = std::clamp(screen->availableGeometry().width() - 200.0, 100.0, 600.0);
-    const TErrorBoxContent content =
-        ConversionErrorContent(typed, where, QFontMetricsF(font()), room);
-    ShowErrorMessage(content.Text, content.Details);
+    const TErrorBoxContent content = ConversionErrorContent(typed, QFontMetricsF(font()), room);
+    ShowErrorMessage(content.Text, where, content.Details);
 }
 
 void TApplication::HandleException() noexcept {
     try {
         try {
             throw;
+        } catch (const TPlacedConversionError& error) {
+            ShowConversionError(FromUtf8(error.Text()), error.Where());
         } catch (const TConversionError& error) {
             ShowConversionError(FromUtf8(error.Text()));
+        } catch (const std::bad_alloc&) {
+            // What was being done has been dropped, and what it took given back.
+            ShowErrorMessage(QString::fromUtf16(OutOfMemoryText));
         } catch (const std::exception& error) {
             const QString message = QString::fromUtf8(error.what());
             ShowErrorMessage(message.isEmpty() ? QString::fromUtf16(UnknownErrorText) : message);

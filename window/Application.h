@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorBoxText.h"
+#include "IntText.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,17 @@
 
 #include <exception>
 #include <utility>
+
+// The conversion error of a piece of a longer text, with where the piece stood in it.
+class TPlacedConversionError : public TConversionError {
+public:
+    TPlacedConversionError(std::string_view text, QString where)
+        : TConversionError(text), where_(std::move(where)) {}
+    const QString& Where() const noexcept { return where_; }
+
+private:
+    QString where_;
+};
 
 // The application object: Qt's application plus the title and the error box that every
 // event handler's failures end up in.
@@ -19,13 +31,14 @@ public:
 
     const QString& Title() const { return title_; }
 
-    // Shows a modal error box for the message and returns once the user has closed it. Details,
-    // when there are any, are there to be shown and copied on request; both end in a period by
-    // the rule of ErrorBoxText.
-    void ShowErrorMessage(const QString& message, const QString& details = QString());
+    // Shows a modal error box for the message and returns once the user has closed it. The
+    // informative text, when there is one, stands under the message; details are there to be
+    // shown and copied on request. Each ends in a period by the rule of ErrorBoxText.
+    void ShowErrorMessage(const QString& message, const QString& informative = QString(),
+                          const QString& details = QString());
 
     // The error box for a text that did not convert; where, when given, says where the text
-    // stood and opens the details.
+    // stood, under the message.
     void ShowConversionError(const QString& typed, const QString& where = QString());
 
     // Reports the exception that is currently being handled; called from a catch block.

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "IntText.h"
 #include "Utf8.h"
+#include "WindowTexts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -132,15 +134,6 @@ QString WrappedForTip(QStringView text, qsizetype lineLength, qsizetype maxLines
     return wrapped.join(QLatin1Char('\n'));
 }
 
-QString ListLines(const TIntList& list) {
-    std::string lines;
-    for (std::int32_t value : Values(list)) {
-        AppendDecimalText(lines, value);
-        lines.push_back('\n');
-    }
-    return FromUtf8(lines);
-}
-
 TDisplayLabel::TDisplayLabel(QWidget* parent) : QFrame(parent) {
     InstallAccessibleFactory<DisplayLabelInterface>();
     MeasureCharacters();
@@ -160,13 +153,25 @@ void TDisplayLabel::MeasureCharacters() {
 }
 
 qreal TDisplayLabel::WidthOf(QStringView text) const {
-    const QFontMetricsF metrics(font());
     if (text.size() <= WholeMeasureLimit) {
-        return metrics.horizontalAdvance(text.toString());
+        return QFontMetricsF(font()).horizontalAdvance(text.toString());
     }
+    return TextWidth(text);
+}
+
+qreal TDisplayLabel::TextWidth(QStringView text) const {
+    const QFontMetricsF metrics(font());
     qreal width = 0;
     for (QChar c : text) {
         width += c.unicode() < 128 ? asciiAdvance_[c.unicode()] : metrics.horizontalAdvance(c);
+    }
+    return width;
+}
+
+qreal TDisplayLabel::AsciiWidth(std::string_view text) const {
+    qreal width = 0;
+    for (char c : text) {
+        width += asciiAdvance_[static_cast<unsigned char>(c) & 127];
     }
     return width;
 }
@@ -181,7 +186,15 @@ void TDisplayLabel::SetCaption(QString text) {
     if (text == caption_) {
         return;
     }
-    textWidth_ = WidthOf(text);
+    const qreal width = WidthOf(text);
+    SetCaption(std::move(text), width);
+}
+
+void TDisplayLabel::SetCaption(QString text, qreal width) {
+    if (text == caption_) {
+        return;
+    }
+    textWidth_ = text.size() <= WholeMeasureLimit ? WidthOf(text) : width;
     if (caption_.size() <= AccessibleChangeLimit && text.size() <= AccessibleChangeLimit) {
         QAccessibleTextUpdateEvent changed(this, 0, caption_, text);
         caption_ = std::move(text);
@@ -195,10 +208,20 @@ void TDisplayLabel::SetCaption(QString text) {
     Resize();
 }
 
+void TDisplayLabel::MakeRoom(qsizetype more) {
+    const qsizetype needed = caption_.size() + more;
+    if (needed > caption_.capacity()) {
+        // Grown by half again, so that entering element after element costs the same at any
+        // length.
+        caption_.reserve(std::max(needed, caption_.capacity() + caption_.capacity() / 2));
+    }
+}
+
 void TDisplayLabel::AppendCaption(QStringView more) {
     if (more.isEmpty()) {
         return;
     }
+    MakeRoom(more.size());
     const qsizetype at = caption_.size();
     // Appended in place: the caption grows geometrically and is not shared, so an entry costs
     // the same however long the list already is.
@@ -255,14 +278,31 @@ QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
     const TIntList* list = ListShown();
     copyList->setEnabled(list != nullptr && list->Started);
     connect(copyList, &QAction::triggered, this, [this] {
-        Guard([this] {
-            // Read again when chosen: the menu may have stayed open while the list changed.
-            if (const TIntList* shown = ListShown()) {
-                QGuiApplication::clipboard()->setText(ListLines(*shown));
-            }
-        });
+        // Read again when chosen: the menu may have stayed open while the list changed.
+        if (const TIntList* shown = ListShown()) {
+            emit CopyAsListRequested(shown);
+        }
     });
     return menu;
+}
+
+void TCaptionBuilder::Append(QStringView text) {
+    text_.append(text);
+    if (width_ < QWIDGETSIZE_MAX) {
+        width_ += label_->TextWidth(text);
+    }
+}
+
+void TCaptionBuilder::AppendAscii(std::string_view text) {
+    text_.append(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
+    // No label is wider than this: once there, the rest of a long text need not be measured.
+    if (width_ < QWIDGETSIZE_MAX) {
+        width_ += label_->AsciiWidth(text);
+    }
+}
+
+void TCaptionBuilder::ShowIn(TDisplayLabel& label) {
+    label.SetCaption(std::exchange(text_, QString()), std::exchange(width_, 0));
 }
 
 void TDisplayLabel::contextMenuEvent(QContextMenuEvent* event) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 
 class QMenu;
 
@@ -31,8 +32,18 @@ public:
 
     // Replaces the text and takes the size of it.
     void SetCaption(QString text);
+    // The same for a text whose width has been measured already, through TextWidth.
+    void SetCaption(QString text, qreal width);
     // Adds to the end of the text and grows by the width of what was added.
     void AppendCaption(QStringView more);
+    // Makes room for more characters at the end of the text, so that appending them cannot fail.
+    // Throws std::bad_alloc when there is no memory for it; the text is then as it was.
+    void MakeRoom(qsizetype more);
+
+    // The width of a text in the label's font, character by character as long texts are measured,
+    // and of a text of characters below 128.
+    qreal TextWidth(QStringView text) const;
+    qreal AsciiWidth(std::string_view text) const;
 
     // The list whose values the line shows, for copying them one per line; the source gives null
     // while the line shows no list.
@@ -40,9 +51,16 @@ public:
     void SetListSource(TListSource source) { listSource_ = std::move(source); }
 
     // The label's menu, «Копировать» and «Копировать как список», deleted when it closes; opened
-    // by a right click on the label, and by the keyboard from the controls next to it.
+    // by a right click on the label, and by the keyboard from the controls next to it. Copying
+    // the list is long work for a long one: the label asks for it through CopyAsListRequested.
     QMenu* CreateMenu(QWidget* parent);
+    // The list the line shows now, or null.
+    const TIntList* ListShown() const;
 
+signals:
+    void CopyAsListRequested(const TIntList* list);
+
+public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -56,8 +74,6 @@ private:
     qreal WidthOf(QStringView text) const;
     void MeasureCharacters();
     void Resize();
-    // The list the line shows now, or null.
-    const TIntList* ListShown() const;
 
     QString caption_;
     qreal textWidth_ = 0;
@@ -66,10 +82,24 @@ private:
     TListSource listSource_;
 };
 
-// The items of a label's menu: the text as shown ("Copy"), and the list's values one per line
-// ("Copy as a list"). The ampersand marks the access letter.
-inline constexpr char16_t CopyItemText[] = u"&Копировать";
-inline constexpr char16_t CopyAsListItemText[] = u"Копировать как &список";
+// A new caption for a label, built a part at a time and measured as it grows, so that the label
+// takes it whole at once however long it is.
+class TCaptionBuilder {
+public:
+    explicit TCaptionBuilder(const TDisplayLabel& label) : label_(&label) {}
+
+    void Append(QStringView text);
+    // Characters below 128 only, such as digits.
+    void AppendAscii(std::string_view text);
+    qsizetype Size() const { return text_.size(); }
+    // Gives label the caption built, which this then no longer holds.
+    void ShowIn(TDisplayLabel& label);
+
+private:
+    const TDisplayLabel* label_;
+    QString text_;
+    qreal width_ = 0;
+};
 
 // The values of a list, one per line, as «Копировать как список» puts them on the clipboard.
 QString ListLines(const TIntList& list);

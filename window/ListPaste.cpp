@@ -1,21 +1,26 @@
 #include "ListPaste.h"
 
+#include "Announcer.h"
 #include "Application.h"
 #include "IntText.h"
 #include "Utf8.h"
+#include "WindowTexts.h"
 
-#include <QApplication>
-#include <QEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
+
+// How much is done between looks at the clock: some tens of microseconds' worth.
+constexpr int PiecesAtATime = 1024;
+constexpr qsizetype CharactersAtATime = qsizetype{1} << 16;
 
 bool IsSeparator(QChar c) {
     switch (c.unicode()) {
@@ -69,105 +74,108 @@ QStringView NextPiece(QStringView text, qsizetype& position) {
 
 QString PiecePosition(qsizetype number, qsizetype count) {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    return QStringLiteral("Элемент %1 из %2")
+    return QString::fromUtf16(PiecePositionText)
         .arg(russian.toString(qlonglong(number)), russian.toString(qlonglong(count)));
 }
 
-TListPaste::TListPaste(const TShownList& shown, QString text, QWidget* window, TPasteTiming timing)
-    : QObject(window), shown_(shown), timing_(timing), text_(std::move(text)) {}
+TListPaste::TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer)
+    : shown_(shown), release_(release), announcer_(announcer), line_(*shown.Display) {}
 
-void TListPaste::Start() {
-    running_ = true;
-    elapsed_.start();
-    qApp->installEventFilter(this);
-    RunBatch();
+TListPaste::~TListPaste() {
+    release_.Take(staged_);
 }
 
-bool TListPaste::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Shortcut:
-        break;
-    default:
-        return false;
+QString TListPaste::Title() const {
+    return QString::fromUtf16(PasteProgressText);
+}
+
+bool TListPaste::Work(const QDeadlineTimer& deadline) {
+    do {
+        switch (phase_) {
+        case TPhase::Read: {
+            text_ = QGuiApplication::clipboard()->text();
+            qsizetype position = 0;
+            if (NextPiece(text_, position).isEmpty()) {
+                return true; // nothing but separators: nothing to enter, nothing to complain about
+            }
+            phase_ = TPhase::CopyLine;
+            break;
+        }
+        case TPhase::CopyLine:
+            CopyLine();
+            break;
+        case TPhase::Enter:
+            Enter();
+            if (phase_ == TPhase::Enter && position_ >= text_.size()) {
+                return true;
+            }
+            break;
+        case TPhase::CountRest:
+            CountRest();
+            break;
+        }
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+void TListPaste::CopyLine() {
+    const QString& shown = shown_.Display->text();
+    const qsizetype part = std::min(shown.size() - copied_, CharactersAtATime);
+    line_.Append(QStringView(shown).mid(copied_, part));
+    copied_ += part;
+    if (copied_ == shown.size()) {
+        phase_ = TPhase::Enter;
     }
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    return widget != nullptr && widget->window() == Window();
 }
 
-qsizetype TListPaste::PiecesFrom(qsizetype position) const {
-    qsizetype pieces = 0;
-    while (!NextPiece(text_, position).isEmpty()) {
-        ++pieces;
-    }
-    return pieces;
-}
-
-void TListPaste::RunBatch() {
-    QElapsedTimer batch;
-    batch.start();
-    while (!cancelled_) {
+void TListPaste::Enter() {
+    std::string digits;
+    for (int i = 0; i < PiecesAtATime; ++i) {
         const QStringView piece = NextPiece(text_, position_);
         if (piece.isEmpty()) {
-            // Every piece has converted: the list and its display take them all at once.
-            Finish();
-            Guard([this] { shown_.Append(values_); });
-            return;
+            break;
         }
         const std::optional<std::int32_t> value = ParsePiece(piece);
         if (!value) {
-            const qsizetype number = static_cast<qsizetype>(values_.size()) + 1;
-            const QString where = PiecePosition(number, number + PiecesFrom(position_));
-            const QString typed = piece.toString();
-            Finish();
-            if (Application != nullptr) {
-                Application->ShowConversionError(typed, where);
-            }
-            return;
-        }
-        values_.push_back(*value);
-        if ((values_.size() & 63) == 0 && batch.elapsed() >= timing_.BatchMilliseconds) {
+            badPiece_ = piece.toString();
+            piecesInAll_ = entered_ + 1;
+            phase_ = TPhase::CountRest;
             break;
         }
+        AppendValue(staged_, *value);
+        AppendDecimalText(digits, *value);
+        ++entered_;
     }
-    if (cancelled_) {
-        Finish();
-        return;
-    }
-
-    if (progress_ == nullptr && elapsed_.elapsed() >= timing_.QuietMilliseconds) {
-        // The pieces are counted once, by a scan that is quick beside converting them.
-        const qsizetype pieces = static_cast<qsizetype>(values_.size()) + PiecesFrom(position_);
-        progress_ =
-            new QProgressDialog(QStringLiteral("Ввод элементов…"), QStringLiteral("Отмена"), 0,
-                                static_cast<int>(std::min<qsizetype>(pieces, INT_MAX)), Window());
-        progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
-        progress_->setAccessibleName(progress_->labelText());
-        progress_->setWindowModality(Qt::WindowModal);
-        progress_->setMinimumDuration(0);
-        progress_->setAutoClose(false);
-        progress_->setAutoReset(false);
-        connect(progress_, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
-    }
-    if (progress_ != nullptr) {
-        progress_->setValue(static_cast<int>(
-            std::min<qsizetype>(static_cast<qsizetype>(values_.size()), progress_->maximum())));
-    }
-    QTimer::singleShot(0, this, [this] { RunBatch(); });
+    line_.AppendAscii(digits);
 }
 
-void TListPaste::Finish() {
-    running_ = false;
-    qApp->removeEventFilter(this);
-    if (progress_ != nullptr) {
-        progress_->hide();
-        progress_->deleteLater();
+void TListPaste::CountRest() {
+    for (int i = 0; i < PiecesAtATime; ++i) {
+        if (NextPiece(text_, position_).isEmpty()) {
+            throw TPlacedConversionError(TUtf8(badPiece_).View(),
+                                         PiecePosition(entered_ + 1, piecesInAll_));
+        }
+        ++piecesInAll_;
     }
-    emit Finished();
+}
+
+double TListPaste::Progress() const {
+    // Copying the line costs a small part of converting the same number of characters.
+    const double line = 0.05 * static_cast<double>(shown_.Display->text().size());
+    const double total = line + static_cast<double>(text_.size());
+    if (total <= 0) {
+        return 0;
+    }
+    return (0.05 * static_cast<double>(copied_) + static_cast<double>(position_)) / total;
+}
+
+void TListPaste::Commit() {
+    if (entered_ == 0) {
+        return;
+    }
+    AppendList(shown_.List, staged_);
+    line_.ShowIn(*shown_.Display);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    announcer_.Announce(
+        QString::fromUtf16(PastedCountText).arg(russian.toString(qlonglong(entered_))));
 }

@@ -3,29 +3,10 @@
 #include "IntText.h"
 #include "Utf8.h"
 
-#include <string>
-
-void TShownList::Clear() const {
-    ClearList(List);
-    Display->SetCaption(QString());
-}
-
 void TShownList::Append(std::int32_t value) const {
     const QString digits = FromUtf8(DecimalText(value));
+    // The room first: once the node is linked, nothing may fail.
+    Display->MakeRoom(digits.size());
     AppendValue(List, value);
     Display->AppendCaption(digits);
-}
-
-void TShownList::Append(const std::vector<std::int32_t>& values) const {
-    std::string digits;
-    try {
-        for (std::int32_t value : values) {
-            AppendValue(List, value);
-            AppendDecimalText(digits, value);
-        }
-    } catch (...) {
-        Display->AppendCaption(FromUtf8(digits));
-        throw;
-    }
-    Display->AppendCaption(FromUtf8(digits));
 }

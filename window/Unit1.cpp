@@ -5,12 +5,15 @@
 #include "Application.h"
 #include "IntText.h"
 #include "Intersection.h"
+#include "LineTasks.h"
 #include "ListPaste.h"
 #include "Utf8.h"
+#include "WindowTexts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -70,9 +73,9 @@ TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, bool b
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place,
+QPushButton* MakeButton(QWidget* parent, const char* name, const char16_t* caption, QRect place,
                         bool bold) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QPushButton(QString::fromUtf16(caption), parent);
     button->setObjectName(QLatin1String(name));
     if (bold) {
         button->setFont(DesignFont(true));
@@ -89,8 +92,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
     return edit;
 }
 
-QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& title, QRect place) {
-    auto* box = new QGroupBox(title, parent);
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const char16_t* title, QRect place) {
+    auto* box = new QGroupBox(QString::fromUtf16(title), parent);
     box->setObjectName(QLatin1String(name));
     box->setFocusPolicy(Qt::NoFocus);
     box->setGeometry(place);
@@ -121,30 +124,6 @@ QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
     return nullptr;
 }
 
-// Lists of this many characters' worth of digits and more make a clear or an intersection last
-// long enough to be seen: the busy cursor then says that the window is working.
-constexpr qsizetype LongCaption = qsizetype{1} << 20;
-
-// The busy cursor for as long as it lives, when the work is long.
-class TBusyCursor {
-public:
-    explicit TBusyCursor(bool longWork) : shown_(longWork) {
-        if (shown_) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-    }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-    ~TBusyCursor() {
-        if (shown_) {
-            QGuiApplication::restoreOverrideCursor();
-        }
-    }
-
-private:
-    bool shown_;
-};
-
 bool IsMenuShortcut(const QKeyEvent& key) {
     return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
 }
@@ -172,10 +151,10 @@ QSize ClientSizeFor(const QMargins& frame) {
     return {outerWidth - frame.left() - frame.right(), outerHeight - frame.top() - frame.bottom()};
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(this, timing) {
     InstallAccessibleFactory<FormInterface>();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tamrel"));
+    setWindowTitle(QString::fromUtf16(FormCaption));
     setFont(DesignFont(false));
 
     QPalette face = palette();
@@ -187,41 +166,35 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     move(PlaceOnScreen(DesignedPlace, DesignedOuterSize, screen()->availableGeometry()));
 
     Label5 = MakeLabel(this, "Label5", {64, 256}, true);
-    Button3 = MakeButton(this, "Button3", QStringLiteral("Выход"), {232, 208, 75, 25}, false);
-    Button4 = MakeButton(this, "Button4", QStringLiteral("Пересечение"), {72, 208, 75, 25}, false);
+    Button3 = MakeButton(this, "Button3", ExitCaption, {232, 208, 75, 25}, false);
+    Button4 = MakeButton(this, "Button4", IntersectionCaption, {72, 208, 75, 25}, false);
 
-    GroupBox1 =
-        MakeGroupBox(this, "GroupBox1", QStringLiteral("Введите элементы L1"), {16, 8, 377, 89});
+    GroupBox1 = MakeGroupBox(this, "GroupBox1", EnterL1Caption, {16, 8, 377, 89});
     Label2 = MakeLabel(GroupBox1, "Label2", {40, 64}, false);
-    Button1 = MakeButton(GroupBox1, "Button1", QStringLiteral("Окончить список"),
-                         {128, 24, 105, 25}, true);
-    Button5 = MakeButton(GroupBox1, "Button5", QStringLiteral("Очистить список"),
-                         {256, 24, 105, 25}, true);
+    Button1 = MakeButton(GroupBox1, "Button1", FinishCaption, {128, 24, 105, 25}, true);
+    Button5 = MakeButton(GroupBox1, "Button5", ClearCaption, {256, 24, 105, 25}, true);
     Edit1 = MakeEdit(GroupBox1, "Edit1", {24, 24, 89, 21});
 
-    GroupBox2 =
-        MakeGroupBox(this, "GroupBox2", QStringLiteral("Введите элементы L2"), {16, 104, 377, 89});
+    GroupBox2 = MakeGroupBox(this, "GroupBox2", EnterL2Caption, {16, 104, 377, 89});
     Label4 = MakeLabel(GroupBox2, "Label4", {40, 60}, false);
     Edit2 = MakeEdit(GroupBox2, "Edit2", {16, 28, 89, 21});
-    Button2 = MakeButton(GroupBox2, "Button2", QStringLiteral("Окончить список"),
-                         {136, 24, 113, 25}, true);
-    Button6 = MakeButton(GroupBox2, "Button6", QStringLiteral("Очистить список"),
-                         {256, 24, 105, 25}, true);
+    Button2 = MakeButton(GroupBox2, "Button2", FinishCaption, {136, 24, 113, 25}, true);
+    Button6 = MakeButton(GroupBox2, "Button6", ClearCaption, {256, 24, 105, 25}, true);
 
     // An edit box has no caption of its own; a screen reader names it after its list's frame.
     Edit1->setAccessibleName(GroupBox1->title());
     Edit2->setAccessibleName(GroupBox2->title());
     // The display labels are named by their text; this says what the text is.
-    Label2->setAccessibleDescription(QStringLiteral("Элементы L1"));
-    Label4->setAccessibleDescription(QStringLiteral("Элементы L2"));
-    Label5->setAccessibleDescription(QStringLiteral("Пересечение L1 и L2"));
+    Label2->setAccessibleDescription(QString::fromUtf16(L1LineDescription));
+    Label4->setAccessibleDescription(QString::fromUtf16(L2LineDescription));
+    Label5->setAccessibleDescription(QString::fromUtf16(ResultLineDescription));
     Label2->SetListSource([] { return &L1; });
     Label4->SetListSource([] { return &L2; });
-    // The result line shows the list L only after an intersection that found common values.
-    Label5->SetListSource([this]() -> const TIntList* {
-        const QString& shown = Label5->text();
-        return shown.isEmpty() || shown == FromUtf8(NoCommonText) ? nullptr : &L;
-    });
+    Label5->SetListSource([this]() -> const TIntList* { return resultShown_ ? &L : nullptr; });
+    for (TDisplayLabel* line : {Label2, Label4, Label5}) {
+        connect(line, &TDisplayLabel::CopyAsListRequested, this,
+                [this, line](const TIntList* list) { CopyAsList(line, list); });
+    }
     announcer_ = new TAnnouncer(this);
 
     // However small the window is made, every control stays whole: the frames and the result
@@ -240,10 +213,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setTabOrder(Button2, Button6);
     Button3->setFocus();
 
-    sides_ = {
-        {{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress, &TForm1::Edit1PasteAsList},
-         {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
-          &TForm1::Edit2PasteAsList}}};
+    sides_ = {{{&L1, Edit1, Label2, Button1, Button5}, {&L2, Edit2, Label4, Button2, Button6}}};
     for (const TSide& side : sides_) {
         side.Edit->installEventFilter(this);
     }
@@ -255,6 +225,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireClick(Button6, &TForm1::Button6Click);
 
     Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    work_.Cancel();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Long work ends with the window, leaving the lists as they were; the program then ends.
+    work_.Cancel();
+    QWidget::closeEvent(event);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -325,7 +305,7 @@ bool TForm1::EditBoxEvent(const TSide& side, QEvent* event) {
     if (!typed.isNull()) {
         // The handler has the character by reference, as key-press handlers do; none of them
         // takes a key for itself, so the box goes on to handle every key as usual.
-        Guard([&] { (this->*side.KeyPress)(typed); });
+        Guard([&] { KeyPress(side, typed); });
     }
     return false;
 }
@@ -361,9 +341,10 @@ bool TForm1::ButtonEvent(QPushButton* button, QEvent* event) {
 
 void TForm1::FormCreate() {
     for (const TSide& side : sides_) {
-        side.Shown().Clear();
+        release_.Take(*side.List);
+        side.Display->SetCaption(QString());
     }
-    Label5->SetCaption(QString());
+    EmptyResultLine();
 }
 
 void TForm1::KeyPress(const TSide& side, QChar& Key) {
@@ -393,6 +374,8 @@ void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
     const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
     auto* menu = new QMenu(edit);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Said by a screen reader as the menu opens: which box it edits.
+    menu->setAccessibleName(edit->accessibleName());
     const auto item = [menu](const char* text, const char* icon, bool enabled,
                              QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
         QString caption = QCoreApplication::translate("QLineEdit", text);
@@ -427,8 +410,7 @@ void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
     menu->addSeparator();
     QAction* paste = menu->addAction(QString::fromUtf16(PasteAsListText));
     paste->setEnabled(clipboardHasText);
-    connect(paste, &QAction::triggered, this,
-            [this, handler = side.PasteAsList] { Guard([&] { (this->*handler)(); }); });
+    connect(paste, &QAction::triggered, this, [this, &side] { Guard([&] { PasteAsList(side); }); });
     menu->popup(globalPos);
 }
 
@@ -445,24 +427,11 @@ void TForm1::ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos) {
 }
 
 void TForm1::PasteAsList(const TSide& side) {
-    if (Pasting()) {
-        return;
-    }
-    QString text = QGuiApplication::clipboard()->text();
-    qsizetype position = 0;
-    if (NextPiece(text, position).isEmpty()) {
-        return; // nothing but separators: nothing to enter, nothing to complain about
-    }
-    paste_ = new TListPaste(side.Shown(), std::move(text), this);
-    connect(paste_, &TListPaste::Finished, this, [this] {
-        paste_->deleteLater();
-        paste_ = nullptr;
-    });
-    paste_->Start();
+    work_.Start(std::make_unique<TListPaste>(side.Shown(), release_, *announcer_), false);
 }
 
-bool TForm1::Pasting() const {
-    return paste_ != nullptr && paste_->Running();
+void TForm1::CopyAsList(const TDisplayLabel* line, const TIntList* list) {
+    work_.Start(std::make_unique<TListCopy>(*list, line->text().size()), true);
 }
 
 void TForm1::Edit1PasteAsList() {
@@ -486,11 +455,15 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-    const TBusyCursor busy(Label2->text().size() + Label4->text().size() > LongCaption);
-    const bool found = BuildIntersection(L1, L2, Matches, L);
-    Label5->SetCaption(FromUtf8(ResultText(found, L)));
-    // The line changes where the focus is not; a screen reader is told the result outright.
-    announcer_->Announce(Label5->text());
+    work_.Start(std::make_unique<TIntersectionTask>(L1, L2, Matches, L, *Label5, release_,
+                                                    [this](bool found) {
+                                                        resultShown_ = found;
+                                                        // The line changes where the focus is
+                                                        // not; a screen reader is told the
+                                                        // result outright.
+                                                        announcer_->Announce(Label5->text());
+                                                    }),
+                true);
 }
 
 void TForm1::Button5Click() {
@@ -502,7 +475,15 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::ClearSide(const TSide& side) {
-    const TBusyCursor busy(side.Display->text().size() > LongCaption);
-    side.Shown().Clear();
+    // The nodes of a long list are freed while the window is idle; the list is empty at once.
+    release_.Take(*side.List);
+    side.Display->SetCaption(QString());
+    EmptyResultLine();
+}
+
+void TForm1::EmptyResultLine() {
     Label5->SetCaption(QString());
+    resultShown_ = false;
+    // Nothing shows the result list any more.
+    release_.Take(L);
 }

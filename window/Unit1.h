@@ -2,6 +2,7 @@
 
 #include "DisplayLabel.h"
 #include "IntList.h"
+#include "LongWork.h"
 #include "ShownList.h"
 
 #include <QChar>
@@ -15,7 +16,6 @@
 
 class QGroupBox;
 class TAnnouncer;
-class TListPaste;
 class QLineEdit;
 class QPushButton;
 
@@ -31,7 +31,8 @@ extern TIntList L;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr, TWorkTiming timing = {});
+    ~TForm1() override;
 
     TDisplayLabel* Label5;
     QPushButton* Button3;
@@ -61,12 +62,16 @@ public:
     // box and Enter pressed. Reached from the edit boxes' context menus.
     void Edit1PasteAsList();
     void Edit2PasteAsList();
-    // Whether a paste is still entering its numbers.
-    bool Pasting() const;
+    // Whether long work (a paste, an intersection, a copy as a list) is running; the window then
+    // takes no input.
+    bool Working() const { return work_.Running(); }
+    // Whether nothing is left to do: no long work, and the nodes of dropped lists all freed.
+    bool Idle() const { return !work_.Running() && release_.Idle(); }
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // One of the two entered lists with the controls that belong to it, and the handlers that
@@ -77,8 +82,6 @@ private:
         TDisplayLabel* Display;
         QPushButton* Finish;
         QPushButton* Clear;
-        void (TForm1::*KeyPress)(QChar&);
-        void (TForm1::*PasteAsList)();
 
         TShownList Shown() const { return {*List, Display}; }
     };
@@ -93,6 +96,8 @@ private:
     bool ButtonEvent(QPushButton* button, QEvent* event);
     void KeyPress(const TSide& side, QChar& Key);
     void ClearSide(const TSide& side);
+    void EmptyResultLine();
+    void CopyAsList(const TDisplayLabel* line, const TIntList* list);
     void PasteAsList(const TSide& side);
     void ShowEditMenu(const TSide& side, const QPoint& globalPos);
     TDisplayLabel* LineOf(const QPushButton* button) const;
@@ -100,7 +105,11 @@ private:
     void WireClick(QPushButton* button, void (TForm1::*handler)());
 
     TAnnouncer* announcer_ = nullptr;
-    TListPaste* paste_ = nullptr;
+    // Whether the result line shows the list L, as the last intersection said.
+    bool resultShown_ = false;
+    // Declared in this order so that a task dropped with the window still finds where its nodes go.
+    TIdleRelease release_{nullptr};
+    TLongWork work_;
 };
 
 // Where a window of the given outer size opens: at the wanted place when it lies whole on the

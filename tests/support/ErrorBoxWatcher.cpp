@@ -19,6 +19,7 @@ void ErrorBoxWatcher::Poll() {
     ++Seen;
     Text = box->text();
     Title = box->windowTitle();
+    Informative = box->informativeText();
     Details = box->detailedText();
     Icon = box->icon();
     Format = box->textFormat();
@@ -43,8 +44,9 @@ void ErrorBoxWatcher::Poll() {
     }
 }
 
-bool ErrorBoxWatcher::ShowedConversionError(const QString& typed) const {
-    return Seen > 0 && Text == "'" + typed + "' is not a valid integer value." &&
+bool ErrorBoxWatcher::ShowedConversionError(const QString& quoted) const {
+    return Seen > 0 && Text == "'" + quoted + "' is not a valid integer value." &&
            Title == Application->Title() && Icon == QMessageBox::Critical && OkIsTheButton &&
-           ButtonCount == 1 && Details.isEmpty() && Format == Qt::PlainText;
+           ButtonCount == 1 && Informative.isEmpty() && Details.isEmpty() &&
+           Format == Qt::PlainText;
 }

@@ -18,6 +18,7 @@ public:
     int Seen = 0;
     QString Text;
     QString Title;
+    QString Informative;
     QString Details;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int ButtonCount = 0;
@@ -33,9 +34,9 @@ public:
     bool HasIcon = false;
 
     // Whether the last box was the one a text that does not convert brings: the message quoting
-    // the text, with its period, as plain text under the application's title, with the stop icon,
-    // no details and one OK button.
-    bool ShowedConversionError(const QString& typed) const;
+    // the text as given, with its period, as plain text under the application's title, with the
+    // stop icon, nothing under it, no details and one OK button.
+    bool ShowedConversionError(const QString& quoted) const;
 
 private:
     void Poll();

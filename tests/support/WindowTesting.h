@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QList>
@@ -26,6 +27,16 @@ inline bool Activate(QWidget* window) {
         return QTest::qWaitForWindowExposed(window);
     }
     return QTest::qWaitForWindowActive(window);
+}
+
+// Lets the window's long work run to its end, a turn of the event loop at a time, for at most
+// timeout milliseconds; returns whether it ended.
+inline bool FinishWork(const TForm1& form, int timeout = 20000) {
+    QDeadlineTimer deadline(timeout);
+    while (form.Working() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+    }
+    return !form.Working();
 }
 
 // The popup menu that has just opened, waited for; null when none opened.

@@ -1,0 +1,42 @@
+#pragma once
+
+// Every text the window and its dialogs show or give to screen readers, in one place. The result
+// line's own texts belong to the list model (Intersection.h), and the conversion error's message
+// too (IntText.h). An ampersand marks an access letter.
+
+// The window and its controls.
+inline constexpr char16_t FormCaption[] = u"Tamrel";
+inline constexpr char16_t ExitCaption[] = u"Выход";
+inline constexpr char16_t IntersectionCaption[] = u"Пересечение";
+inline constexpr char16_t EnterL1Caption[] = u"Введите элементы L1";
+inline constexpr char16_t EnterL2Caption[] = u"Введите элементы L2";
+inline constexpr char16_t FinishCaption[] = u"Окончить список";
+inline constexpr char16_t ClearCaption[] = u"Очистить список";
+
+// What a screen reader is told the lines hold.
+inline constexpr char16_t L1LineDescription[] = u"Элементы L1";
+inline constexpr char16_t L2LineDescription[] = u"Элементы L2";
+inline constexpr char16_t ResultLineDescription[] = u"Пересечение L1 и L2";
+
+// The edit boxes' menu item that enters the clipboard's numbers as a list; its access letter is
+// one that Qt's own items of the menu leave free.
+inline constexpr char16_t PasteAsListText[] = u"Вставить как сп&исок";
+// The lines' menu: the text as shown, and the list's values one per line.
+inline constexpr char16_t CopyItemText[] = u"&Копировать";
+inline constexpr char16_t CopyAsListItemText[] = u"Копировать как &список";
+
+// The progress window of long work, one title for each kind of work.
+inline constexpr char16_t PasteProgressText[] = u"Ввод элементов…";
+inline constexpr char16_t IntersectionProgressText[] = u"Пересечение списков…";
+inline constexpr char16_t CopyProgressText[] = u"Копирование списка…";
+inline constexpr char16_t CancelText[] = u"Отмена";
+
+// Said to screen readers once a paste has entered its numbers; %1 is how many.
+inline constexpr char16_t PastedCountText[] = u"Вставлено элементов: %1";
+
+// The error box: where a piece of a paste stood ("Element 3 of 5"), a failure that carries no
+// message of its own, and memory that ran out.
+inline constexpr char16_t PiecePositionText[] = u"Элемент %1 из %2";
+inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошибка";
+inline constexpr char16_t OutOfMemoryText[] =
+    u"Недостаточно памяти: действие отменено, ничего не изменилось";
