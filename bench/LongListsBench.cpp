@@ -63,7 +63,7 @@ double Paste(TForm1& form, QLineEdit* edit, const QString& text) {
     } else {
         form.Edit2PasteAsList();
     }
-    while (form.Pasting()) {
+    while (form.Working()) {
         QApplication::processEvents();
     }
     return Milliseconds(timer);
@@ -91,8 +91,8 @@ struct TIntersectionTimes {
     double lineMs;
 };
 
-// Both lists hold count distinct values, half of them common: the handler, then the part of it
-// that makes the result line, timed again on its own.
+// Both lists hold count distinct values, half of them common: the command until its result is
+// shown, then the part of it that shows the result line, timed again on its own.
 TIntersectionTimes TimeIntersection(TForm1& form, long long count) {
     form.Button5Click();
     form.Button6Click();
@@ -102,6 +102,9 @@ TIntersectionTimes TimeIntersection(TForm1& form, long long count) {
     QElapsedTimer timer;
     timer.start();
     form.Button4Click();
+    while (form.Working()) {
+        QApplication::processEvents();
+    }
     const double handlerMs = Milliseconds(timer);
     QApplication::processEvents();
     form.Label5->SetCaption(QString());
@@ -192,7 +195,9 @@ int main(int argc, char** argv) {
     const long full = ResidentKiB();
     form.Button5Click();
     form.Button6Click();
-    QApplication::processEvents();
+    while (!form.Idle()) {
+        QApplication::processEvents();
+    }
     const long cleared = ResidentKiB();
     std::printf("resident memory at start %ld KiB, both lists full %ld KiB, both cleared %ld KiB\n",
                 atStart, full, cleared);

@@ -65,6 +65,7 @@ TDroppedNodes::TDroppedNodes(TIntList& list) noexcept {
 
 TDroppedNodes::~TDroppedNodes() {
     FreeSome(static_cast<std::size_t>(-1));
+    ReturnMemory();
 }
 
 bool TDroppedNodes::FreeSome(std::size_t count) noexcept {
@@ -72,14 +73,14 @@ bool TDroppedNodes::FreeSome(std::size_t count) noexcept {
     for (; count > 0 && first_ != nullptr; --count) {
         FreeOne();
     }
-    if (first_ != nullptr) {
-        return true;
-    }
+    return first_ != nullptr;
+}
+
+void TDroppedNodes::ReturnMemory() noexcept {
     if (freed_ >= ManyNodes) {
         ReturnFreedMemory();
+        freed_ = 0;
     }
-    freed_ = 0;
-    return false;
 }
 
 void TDroppedNodes::Add(TIntList& list) noexcept {

@@ -27,8 +27,9 @@ struct TIntList {
 // Drops every node (freeing them at once) and leaves the list empty and not started.
 void ClearList(TIntList& list) noexcept;
 
-// The nodes a list has dropped and not yet freed, freed one at a time on request or all at once
-// when it goes; when it has freed many, their memory goes back to the system. A list rebuilt from
+// The nodes a list has dropped and not yet freed, freed a part at a time on request or all at once
+// when it goes; once it has freed many, their memory goes back to the system when it is told to,
+// and when it goes. A list rebuilt from
 // scratch frees its old nodes as it appends the new ones: each new node then gets the memory the
 // allocator has just taken back, still in the cache, instead of a freed block it must first fetch.
 class TDroppedNodes {
@@ -44,10 +45,13 @@ public:
     void Add(TIntList& list) noexcept;
     // Frees the next node, if any is left.
     void FreeOne() noexcept;
-    // Frees up to count nodes; once the last is freed after many, their memory goes back to the
-    // system. Returns whether any are left.
+    // Frees up to count nodes and returns whether any are left.
     bool FreeSome(std::size_t count) noexcept;
     bool Empty() const noexcept { return first_ == nullptr; }
+    // Hands the memory of the nodes freed since the last time back to the system, when they are
+    // many: the hand-back walks the allocator's whole heap, so that doing it after every part
+    // of a long list's nodes keeps each part short.
+    void ReturnMemory() noexcept;
 
 private:
     TNode* first_ = nullptr;

@@ -108,7 +108,7 @@ double TIntersectionRun::Progress() const noexcept {
     case TIntersectionStep::CountSecond:
     case TIntersectionStep::PairFirst:
     case TIntersectionStep::BuildMatches:
-        part = fraction(index_, work_.Elements.size());
+        part = fraction(index_, work_.Elements.Size());
         break;
     case TIntersectionStep::BuildResult:
         part = fraction(index_, work_.Kept.size());
@@ -122,13 +122,9 @@ double TIntersectionRun::Progress() const noexcept {
 std::size_t TIntersectionRun::CopyValues(std::size_t units) {
     // The walk from node to node waits for each node in turn; the table work that follows runs
     // over the copy, where the look-ups can overlap.
-    std::vector<std::uint32_t>& values = work_.Elements;
     std::size_t done = 0;
     for (; done < units && node_ != nullptr; ++done, node_ = node_->Next) {
-        if (values.size() == values.capacity()) {
-            CheckAllocation();
-        }
-        values.push_back(static_cast<std::uint32_t>(node_->Value));
+        work_.Elements.PushBack(static_cast<std::uint32_t>(node_->Value));
     }
     if (node_ == nullptr) {
         NextStep();
@@ -142,7 +138,7 @@ std::size_t TIntersectionRun::CopySecond(std::size_t units) {
 
 std::size_t TIntersectionRun::SizeTable(std::size_t units) {
     if (index_ == 0 && work_.Table.Bytes() == 0) {
-        work_.Table.Reset(work_.Elements.size());
+        work_.Table.Reset(work_.Elements.Size());
     }
     const std::size_t bytes =
         std::min(work_.Table.Bytes() - index_, units > work_.Table.Bytes() / TableBytesPerUnit
@@ -157,18 +153,18 @@ std::size_t TIntersectionRun::SizeTable(std::size_t units) {
 }
 
 std::size_t TIntersectionRun::CountSecond(std::size_t units) noexcept {
-    const std::vector<std::uint32_t>& elements = work_.Elements;
-    const std::size_t end = std::min(elements.size(), index_ + std::min(units, elements.size()));
+    TValueBlocks& elements = work_.Elements;
+    const std::size_t end = std::min(elements.Size(), index_ + std::min(units, elements.Size()));
     const std::size_t start = index_;
     for (; index_ < end; ++index_) {
-        if (index_ + Lookahead < elements.size()) {
+        if (index_ + Lookahead < elements.Size()) {
             work_.Table.Prefetch(static_cast<std::int32_t>(elements[index_ + Lookahead]));
         }
         work_.Table.CountValue(static_cast<std::int32_t>(elements[index_]));
     }
     const std::size_t done = index_ - start;
-    if (index_ == elements.size()) {
-        work_.Elements.clear();
+    if (index_ == elements.Size()) {
+        work_.Elements.Clear();
         node_ = first_.First;
         NextStep();
     }
@@ -184,8 +180,8 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     // first one met of each value is its last occurrence: the value's last entries in matches
     // come from there. The pairs are counted here, before any entry is made. index_ counts the
     // elements done from the end.
-    std::vector<std::uint32_t>& elements = work_.Elements;
-    const std::size_t count = elements.size();
+    TValueBlocks& elements = work_.Elements;
+    const std::size_t count = elements.Size();
     const std::size_t start = index_;
     const std::size_t end = std::min(count, index_ + std::min(units, count));
     for (; index_ < end; ++index_) {
@@ -253,7 +249,7 @@ std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
         ++done;
     }
     if (node_ == nullptr) {
-        work_.Elements = {};
+        work_.Elements.Release();
         NextStep();
     }
     return done;
@@ -265,6 +261,7 @@ std::size_t TIntersectionRun::BuildResult(std::size_t units) {
         std::min(work_.Kept.size(), index_ + std::min(units, work_.Kept.size()));
     for (; index_ < end; ++index_) {
         AppendValue(result_, work_.Kept[index_]);
+        resultDigits_ += DecimalLength(work_.Kept[index_]);
     }
     if (index_ == work_.Kept.size()) {
         NextStep();

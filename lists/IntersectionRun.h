@@ -1,11 +1,47 @@
 #pragma once
 
 #include "IntList.h"
+#include "SystemMemory.h"
 #include "ValueTable.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// Values laid out in order, in blocks of a fixed size: growing never moves what is there, so that
+// laying out millions costs the same for each, with no step that copies them all.
+class TValueBlocks {
+public:
+    void PushBack(std::uint32_t value) {
+        if (size_ == blocks_.size() * BlockSize) {
+            CheckAllocation();
+            blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(BlockSize));
+        }
+        blocks_[size_ >> BlockBits][size_ & BlockMask] = value;
+        ++size_;
+    }
+    std::uint32_t& operator[](std::size_t index) noexcept {
+        return blocks_[index >> BlockBits][index & BlockMask];
+    }
+    std::size_t Size() const noexcept { return size_; }
+    // Empties it, keeping the blocks for what comes next.
+    void Clear() noexcept { size_ = 0; }
+    // Empties it and gives the blocks back.
+    void Release() noexcept {
+        blocks_.clear();
+        blocks_.shrink_to_fit();
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t BlockBits = 16;
+    static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
+    static constexpr std::size_t BlockMask = BlockSize - 1;
+
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+    std::size_t size_ = 0;
+};
 
 // The steps of a run, in the order they are taken.
 enum class TIntersectionStep {
@@ -46,6 +82,8 @@ public:
     bool Found() const noexcept { return pairs_ != 0; }
     const TIntList& Result() const noexcept { return result_; }
     std::size_t ResultLength() const noexcept { return work_.Kept.size(); }
+    // How many characters the decimal texts of the result's values take, one after another.
+    std::size_t ResultDigits() const noexcept { return resultDigits_; }
 
     // Once done: matches takes the new entries; result the new values when anything is common,
     // and is left as it was otherwise. The nodes they held go to dropped.
@@ -68,7 +106,7 @@ private:
         TValueTable Table;
         // The values of a list, then what became of each element of first: how many entries it
         // makes in matches, with a mark on the value's last occurrence.
-        std::vector<std::uint32_t> Elements;
+        TValueBlocks Elements;
         std::vector<std::int32_t> Kept;
     };
 
@@ -83,6 +121,7 @@ private:
     std::uint32_t entriesLeft_ = 0;
     std::size_t pairs_ = 0;
     std::size_t common_ = 0;
+    std::size_t resultDigits_ = 0;
     TWorkspace work_;
     TIntList matches_;
     TIntList result_;

@@ -68,12 +68,9 @@ void* ZeroedPages(std::size_t bytes) {
 }
 
 void PreparePages(void* pages, std::size_t bytes) noexcept {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    if (madvise(pages, bytes, MADV_POPULATE_WRITE) == 0) {
-        return;
-    }
-#endif
-    // One write a page: the system zeroes the rest of it as it hands it over.
+    // One write a page: the system zeroes the rest of it as it hands it over. Asked to fill pages
+    // in ahead (MADV_POPULATE_WRITE), a virtual machine may still back them only when they are
+    // first written, some megabytes at a time, which then holds up the work that uses them.
     constexpr std::size_t Page = 4096;
     auto* bytesOf = static_cast<volatile unsigned char*>(pages);
     for (std::size_t at = 0; at < bytes; at += Page) {

@@ -21,9 +21,10 @@ test_packages=(
     dpkg-dev file lintian         # building and checking the Debian package
     valgrind clang-14 libclang-rt-14-dev # memcheck, sanitizers and libFuzzer
 )
-# The benchmarks (the bench preset): Google Benchmark, and X11 for timing the window's start.
+# The benchmarks (the bench preset): Google Benchmark, X11 for timing the window's start, and
+# xclip to offer a clipboard from another program.
 bench_packages=(
-    "${run_packages[@]}" libbenchmark-dev libx11-dev xvfb xauth x11-utils
+    "${run_packages[@]}" libbenchmark-dev libx11-dev xvfb xauth x11-utils xclip
 )
 # Qt for Windows, built from Debian's source with mingw-w64 (Debian's Qt supplies the host tools).
 windows_qt_packages=(

@@ -88,9 +88,9 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QTRY_COMPARE(form->findChild<QProgressDialog*>(), nullptr);
         if (!longWork) {
-            // A paste waits one turn of the event loop for its menu to close; the others end
-            // before the command returns.
-            QCOMPARE(cursors, task == "paste" ? QList<int>{int(Qt::BusyCursor)} : QList<int>{});
+            // A paste waits a turn of the event loop for its menu to close, and gives the loop
+            // back once it has read the clipboard; the others end before the command returns.
+            QCOMPARE(cursors, task == "paste" ? QList<int>(2, int(Qt::BusyCursor)) : QList<int>{});
             QVERIFY(values.isEmpty());
             return;
         }

@@ -18,10 +18,6 @@ namespace {
 // How much is done between looks at the clock: some tens of microseconds' worth.
 constexpr std::size_t ElementsAtATime = 4096;
 
-// The most characters one call of WriteValues writes with line breaks: eleven for the longest
-// value and one for its line break, for each value.
-constexpr qsizetype LongestLines = static_cast<qsizetype>(ElementsAtATime) * 12;
-
 // The run's share of the intersection's progress; the line takes the rest.
 constexpr double RunShare = 0.85;
 
@@ -77,7 +73,9 @@ bool TIntersectionTask::Work(const QDeadlineTimer& deadline) {
 
 void TIntersectionTask::BuildLine() {
     if (!lineStarted_) {
-        text_.Append(FromUtf8(ResultPrefix));
+        const QString prefix = FromUtf8(ResultPrefix);
+        text_.Reserve(prefix.size() + static_cast<qsizetype>(run_.ResultDigits()));
+        text_.Append(prefix);
         next_ = run_.Result().First;
         lineStarted_ = true;
         return;
@@ -110,18 +108,30 @@ void TIntersectionTask::Commit() {
     shown_(found);
 }
 
-TListCopy::TListCopy(const TIntList& list, qsizetype digits) : next_(list.First), digits_(digits) {}
+TListCopy::TListCopy(const TIntList& list, qsizetype digits)
+    : first_(list.First), next_(list.First), digits_(digits) {}
 
 QString TListCopy::Title() const {
     return QString::fromUtf16(CopyProgressText);
 }
 
 bool TListCopy::Work(const QDeadlineTimer& deadline) {
+    // The values are counted first, so that the text takes its room at once.
+    while (counting_ != nullptr) {
+        for (std::size_t i = 0; i < ElementsAtATime * 4 && counting_ != nullptr; ++i) {
+            counting_ = counting_->Next;
+            ++count_;
+        }
+        if (counting_ == nullptr) {
+            CheckAllocation();
+            text_.reserve(digits_ + static_cast<qsizetype>(count_));
+        }
+        if (deadline.hasExpired()) {
+            return false;
+        }
+    }
     std::string lines;
     while (next_ != nullptr) {
-        if (text_.capacity() - text_.size() < LongestLines) {
-            CheckAllocation(); // the text is about to grow
-        }
         next_ = WriteValues(next_, lines, lines_, '\n');
         text_.append(QLatin1StringView(lines.data(), static_cast<qsizetype>(lines.size())));
         if (deadline.hasExpired()) {
@@ -135,9 +145,13 @@ double TListCopy::Progress() const {
     if (digits_ <= 0) {
         return 0;
     }
-    // Each line is the value's digits and a line break.
+    // Counting costs about a tenth of writing; each line is the value's digits and a line break.
+    if (counting_ != nullptr) {
+        return 0.1 * std::min(1.0, static_cast<double>(count_) * 7 / static_cast<double>(digits_));
+    }
     const qsizetype digitsDone = text_.size() - static_cast<qsizetype>(lines_);
-    return std::min(1.0, static_cast<double>(digitsDone) / static_cast<double>(digits_));
+    return 0.1 +
+           0.9 * std::min(1.0, static_cast<double>(digitsDone) / static_cast<double>(digits_));
 }
 
 void TListCopy::Commit() {

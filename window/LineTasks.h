@@ -56,6 +56,9 @@ public:
     void Commit() override;
 
 private:
+    const TNode* first_;
+    const TNode* counting_ = first_;
+    std::size_t count_ = 0;
     const TNode* next_;
     qsizetype digits_;
     std::size_t lines_ = 0;

@@ -3,6 +3,7 @@
 #include "Announcer.h"
 #include "Application.h"
 #include "IntText.h"
+#include "SystemMemory.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
 
@@ -99,7 +100,8 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
                 return true; // nothing but separators: nothing to enter, nothing to complain about
             }
             phase_ = TPhase::CopyLine;
-            break;
+            // The transfer may have taken long: the window gets the event loop back at once.
+            return false;
         }
         case TPhase::CopyLine:
             CopyLine();
@@ -120,6 +122,12 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
 
 void TListPaste::CopyLine() {
     const QString& shown = shown_.Display->text();
+    if (copied_ == 0) {
+        // The digits of the pieces take about as many characters as the pieces themselves; more
+        // only for hexadecimal ones, which the caption then grows for.
+        CheckAllocation();
+        line_.Reserve(shown.size() + text_.size());
+    }
     const qsizetype part = std::min(shown.size() - copied_, CharactersAtATime);
     line_.Append(QStringView(shown).mid(copied_, part));
     copied_ += part;

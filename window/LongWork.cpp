@@ -20,8 +20,10 @@ constexpr int ProgressSteps = 1000;
 
 // How many nodes are freed between looks at the clock; some tens of microseconds' worth.
 constexpr std::size_t NodesBetweenLooks = std::size_t{1} << 14;
-// How long the nodes of dropped lists are freed for at a time.
-constexpr int ReleaseMilliseconds = 8;
+// How many nodes are freed at most in a turn of the event loop, and for how long: their memory is
+// handed back to the system after each turn, which takes longer the more was freed.
+constexpr std::size_t NodesAtATime = std::size_t{1} << 18;
+constexpr int ReleaseMilliseconds = 4;
 
 bool IsInput(QEvent::Type type) {
     switch (type) {
@@ -198,10 +200,15 @@ TDroppedNodes& TIdleRelease::Later() {
 void TIdleRelease::FreeSome() {
     QElapsedTimer spent;
     spent.start();
-    while (nodes_.FreeSome(NodesBetweenLooks)) {
+    bool left = true;
+    for (std::size_t freed = 0; left && freed < NodesAtATime; freed += NodesBetweenLooks) {
+        left = nodes_.FreeSome(NodesBetweenLooks);
         if (spent.elapsed() >= ReleaseMilliseconds) {
-            return;
+            break;
         }
     }
-    timer_.stop();
+    nodes_.ReturnMemory();
+    if (!left) {
+        timer_.stop();
+    }
 }

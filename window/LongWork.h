@@ -59,6 +59,9 @@ public:
     // so that a menu that started the task is gone before the work holds the event loop.
     void Start(std::unique_ptr<TLongTask> task, bool firstSliceNow);
     bool Running() const { return task_ != nullptr; }
+    // How many slices the running task, or the last one, has taken: the benchmark tells the
+    // slices apart by it.
+    int Slices() const { return slices_; }
     // Ends the running task without its outcome.
     void Cancel();
 

@@ -65,6 +65,8 @@ public:
     // Whether long work (a paste, an intersection, a copy as a list) is running; the window then
     // takes no input.
     bool Working() const { return work_.Running(); }
+    // How many slices the running work, or the last one, has taken so far.
+    int WorkSlices() const { return work_.Slices(); }
     // Whether nothing is left to do: no long work, and the nodes of dropped lists all freed.
     bool Idle() const { return !work_.Running() && release_.Idle(); }
 
