@@ -249,8 +249,9 @@ struct Memory {
     long Start = 0, Peak = 0, AfterAll = 0, AfterPastes = 0, BeforeFailure = 0, AfterFailure = 0;
 };
 
-// The child's part of the closing measure: two full lists, then a paste of count numbers that
-// the window is closed in the middle of. Says "closing" just before the window is closed.
+// The child's part of the closing measure: two full lists, then a paste of count numbers, and at
+// least a million, that the window is closed in the middle of. Says "closing" just before the
+// window is closed.
 int CloseDuringPaste(int argc, char** argv, long long count) {
     TApplication app(argc, argv);
     TForm1 form;
@@ -262,9 +263,9 @@ int CloseDuringPaste(int argc, char** argv, long long count) {
             QCoreApplication::processEvents();
         }
     }
-    QGuiApplication::clipboard()->setText(Numbers(count, 7, 1));
+    QGuiApplication::clipboard()->setText(Numbers(std::max(count, 1000000LL), 7, 1));
     form.Edit1PasteAsList();
-    // Closed a few slices into the paste, well before its end at any length.
+    // Closed a few slices into the paste, well before its end.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &form, [&form, &watch] {
         if (form.WorkSlices() >= 3 || !form.Working()) {
@@ -487,7 +488,7 @@ int main(int argc, char** argv) {
     for (long long count : counts) {
         std::printf(" %12.1f", minimalReads.count(count) != 0 ? minimalReads[count] : -1.0);
     }
-    std::printf("\n%-44s", "closing during a paste, until the exit (ms)");
+    std::printf("\n%-44s", "closing during a paste, until the exit");
     for (long long count : counts) {
         std::printf(" %12.1f", closes[count].Ms);
     }
@@ -530,11 +531,12 @@ int main(int argc, char** argv) {
                       where.c_str());
         verdict(line, longest <= 100);
         if (minimalReads.count(count) != 0 && minimalReads[count] > 0) {
-            const double transfer =
-                std::max(rows[0].Ms.at(count), rows[2].Ms.at(count)); // the two clipboard transfers
+            // The slower of the two pastes' transfers, against the median of three minimal reads.
+            const double transfer = std::max(rows[0].Ms.at(count), rows[2].Ms.at(count));
             std::snprintf(
                 line, sizeof line,
-                "%lld: clipboard transfer %.1f ms against a minimal read's %.1f: %.2f <= 1.2",
+                "%lld: clipboard transfer %.1f ms (the slower of two) against a minimal read's "
+                "%.1f: %.2f <= 1.2",
                 count, transfer, minimalReads[count], transfer / minimalReads[count]);
             verdict(line, transfer / minimalReads[count] <= 1.2);
         }

@@ -3,8 +3,8 @@
 #include "AccessibleFactory.h"
 #include "Announcer.h"
 #include "Application.h"
+#include "EditMenu.h"
 #include "IntText.h"
-#include "Intersection.h"
 #include "LineTasks.h"
 #include "ListPaste.h"
 #include "Utf8.h"
@@ -12,17 +12,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -225,6 +220,7 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     WireClick(Button6, &TForm1::Button6Click);
 
     Guard([this] { FormCreate(); });
+    LookUpEditMenuIcons(this);
 }
 
 TForm1::~TForm1() {
@@ -365,53 +361,9 @@ void TForm1::Edit2KeyPress(QChar& Key) {
 }
 
 void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
-    QLineEdit* edit = side.Edit;
-    // Whether the clipboard holds text is told by its formats: the text itself may be megabytes
-    // that another program sends over only when asked, so it is read when pasted, not to open
-    // the menu. Qt's own menu of an edit box reads it for its Paste item; this one is built alike
-    // with its texts, from the box's public state.
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
-    auto* menu = new QMenu(edit);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Said by a screen reader as the menu opens: which box it edits.
-    menu->setAccessibleName(edit->accessibleName());
-    const auto item = [menu](const char* text, const char* icon, bool enabled,
-                             QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
-        QString caption = QCoreApplication::translate("QLineEdit", text);
-        if (key != QKeySequence::UnknownKey) {
-            caption += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
-        }
-        QAction* action = menu->addAction(caption);
-        if (QIcon::hasThemeIcon(QLatin1String(icon))) {
-            action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-        }
-        action->setEnabled(enabled);
-        return action;
-    };
-    const bool selected = edit->hasSelectedText();
-    const bool all = !edit->text().isEmpty() && edit->selectedText().size() == edit->text().size();
-    connect(item("&Undo", "edit-undo", edit->isUndoAvailable(), QKeySequence::Undo),
-            &QAction::triggered, edit, &QLineEdit::undo);
-    connect(item("&Redo", "edit-redo", edit->isRedoAvailable(), QKeySequence::Redo),
-            &QAction::triggered, edit, &QLineEdit::redo);
-    menu->addSeparator();
-    connect(item("Cu&t", "edit-cut", selected, QKeySequence::Cut), &QAction::triggered, edit,
-            &QLineEdit::cut);
-    connect(item("&Copy", "edit-copy", selected, QKeySequence::Copy), &QAction::triggered, edit,
-            &QLineEdit::copy);
-    connect(item("&Paste", "edit-paste", clipboardHasText, QKeySequence::Paste),
-            &QAction::triggered, edit, &QLineEdit::paste);
-    connect(item("Delete", "edit-delete", selected), &QAction::triggered, edit, &QLineEdit::del);
-    menu->addSeparator();
-    connect(item("Select All", "edit-select-all", !edit->text().isEmpty() && !all,
-                 QKeySequence::SelectAll),
-            &QAction::triggered, edit, &QLineEdit::selectAll);
-    menu->addSeparator();
-    QAction* paste = menu->addAction(QString::fromUtf16(PasteAsListText));
-    paste->setEnabled(clipboardHasText);
-    connect(paste, &QAction::triggered, this, [this, &side] { Guard([&] { PasteAsList(side); }); });
-    menu->popup(globalPos);
+    CreateEditMenu(side.Edit, [this, &side] {
+        Guard([&] { PasteAsList(side); });
+    })->popup(globalPos);
 }
 
 TDisplayLabel* TForm1::LineOf(const QPushButton* button) const {
