@@ -55,7 +55,8 @@ private slots:
         QFETCH(bool, longWork);
         // Long work takes a slice for each of its steps and shows its progress window at once, so
         // that every phase is seen with it; short work runs as it does for the user.
-        form = std::make_unique<TForm1>(nullptr, longWork ? TWorkTiming{0, 0} : TWorkTiming{});
+        form =
+            std::make_unique<TForm1>(nullptr, longWork ? TWorkTiming{0, 0, 0, 0} : TWorkTiming{});
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(Fill(1, Numbers(elements, 0)));
@@ -90,7 +91,9 @@ private slots:
         if (!longWork) {
             // A paste waits a turn of the event loop for its menu to close, and gives the loop
             // back once it has read the clipboard; the others end before the command returns.
-            QCOMPARE(cursors, task == "paste" ? QList<int>(2, int(Qt::BusyCursor)) : QList<int>{});
+            QCOMPARE(form->WorkSlices(), task == "paste" ? 2 : 1);
+            QCOMPARE(cursors.count(int(Qt::BusyCursor)), cursors.size());
+            QCOMPARE(cursors.isEmpty(), task != "paste");
             QVERIFY(values.isEmpty());
             return;
         }
@@ -102,8 +105,8 @@ private slots:
         for (qsizetype i = 1; i < values.size(); ++i) {
             QVERIFY2(values[i] >= values[i - 1], qPrintable(QString::number(i)));
         }
-        QVERIFY(values.front() < 200);
-        QVERIFY(values.back() > 800);
+        QVERIFY(values.front() < 20);
+        QVERIFY(values.back() > 80);
     }
 };
 

@@ -51,7 +51,7 @@ private:
     // A window whose work takes the least it can per slice, and shows its progress at once: each
     // slice is one step of a known size, so that a task takes the same slices every time.
     void OpenSlicedWindow() {
-        form = std::make_unique<TForm1>(nullptr, TWorkTiming{0, 0});
+        form = std::make_unique<TForm1>(nullptr, TWorkTiming{0, 0, 0, 0});
         form->show();
         QVERIFY(Activate(form.get()));
     }
@@ -168,7 +168,7 @@ private slots:
             do {
                 step();
                 ++steps;
-            } while (steps < slices - 1 && (progress == nullptr || progress->value() < 950));
+            } while (steps < slices - 1 && (progress == nullptr || progress->value() < 95));
         } else {
             for (int i = 0; i < slices - 1; ++i) {
                 step();

@@ -233,7 +233,7 @@ private slots:
             text += QString::number(i) + '\n';
         }
         // Short slices and a progress window at once: the paste shows it long before it ends.
-        form = std::make_unique<TForm1>(nullptr, TWorkTiming{1, 0});
+        form = std::make_unique<TForm1>(nullptr, TWorkTiming{1, 0, 0, 0});
         form->show();
         QVERIFY(Activate(form.get()));
         QGuiApplication::clipboard()->setText(text);

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "WindowTexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -11,12 +12,13 @@
 #include <QProgressDialog>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
-// The progress window's scale: tenths of a percent, so that the bar moves for long work too.
-constexpr int ProgressSteps = 1000;
+// The progress window's scale: percent.
+constexpr int ProgressSteps = 100;
 
 // How many nodes are freed between looks at the clock; some tens of microseconds' worth.
 constexpr std::size_t NodesBetweenLooks = std::size_t{1} << 14;
@@ -55,7 +57,7 @@ bool IsInput(QEvent::Type type) {
 
 TLongWork::TLongWork(QWidget* window, TWorkTiming timing) : window_(window), timing_(timing) {
     next_.setSingleShot(true);
-    next_.setInterval(0);
+    next_.setTimerType(Qt::PreciseTimer);
 }
 
 TLongWork::~TLongWork() {
@@ -86,7 +88,7 @@ void TLongWork::Start(std::unique_ptr<TLongTask> task, bool firstSliceNow) {
         QGuiApplication::sync();
         RunSlice();
     });
-    next_.start();
+    next_.start(0);
 }
 
 void TLongWork::RunSlice() {
@@ -103,11 +105,18 @@ void TLongWork::RunSlice() {
         }
         if (progress_ == nullptr && elapsed_.elapsed() >= timing_.QuietMilliseconds) {
             ShowProgress();
-        }
-        if (progress_ != nullptr) {
+            moved_.start();
+            progress_->setValue(static_cast<int>(task_->Progress() * ProgressSteps));
+        } else if (progress_ != nullptr && moved_.elapsed() >= timing_.ProgressMilliseconds) {
+            moved_.start();
             progress_->setValue(static_cast<int>(task_->Progress() * ProgressSteps));
         }
-        next_.start();
+        // A screen reader asks question after question about what changed, each answered only
+        // between slices: with one listening, the event loop is left to it as long as the work has
+        // it.
+        next_.start(QAccessible::isActive()
+                        ? std::max(timing_.PauseMilliseconds, timing_.SliceMilliseconds)
+                        : timing_.PauseMilliseconds);
         return;
     } catch (...) {
         failure = std::current_exception();

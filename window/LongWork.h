@@ -15,10 +15,16 @@ class QProgressDialog;
 class QWidget;
 
 // How long work paces itself, in milliseconds: how long one slice of it may keep the event loop,
-// and after how long the progress window appears.
+// how long the event loop is left to everything else between slices, after how long the progress
+// window appears, and how often its value moves. The pause lets a screen reader's questions, each
+// of which waits for an answer before the next is asked, be answered a few at a time instead of
+// one a slice; and a screen reader told of every move of the bar would fall behind and drop what
+// comes after it, such as the announcement at the end.
 struct TWorkTiming {
-    int SliceMilliseconds = 15;
+    int SliceMilliseconds = 10;
+    int PauseMilliseconds = 1;
     int QuietMilliseconds = 500;
+    int ProgressMilliseconds = 250;
 };
 
 // Work over lists of any length, done a slice at a time from the event loop so that the window
@@ -82,6 +88,7 @@ private:
     bool ending_ = false;
     int slices_ = 0;
     QElapsedTimer elapsed_;
+    QElapsedTimer moved_;
     QTimer next_;
     QPointer<QProgressDialog> progress_; // a child of the window, which may end first
 };

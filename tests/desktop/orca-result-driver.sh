@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Works the window while Orca listens (run by orca-result.sh): L1 = 1, 2, 3 and L2 = 3, 4, 1 by
-# the keyboard (or, with ELEMENTS set, that many numbers pasted into each list); the intersection button by Space, then by a click; then a typing error. After
-# each step Orca's speech must hold what a user needs to hear.
+# the keyboard (or, with ELEMENTS set, that many numbers pasted into each list); the intersection
+# button by Space, then by a click; then a typing error, a paste with a bad piece, and a paste
+# long enough to show its progress window. After each step Orca's speech must hold what a user
+# needs to hear.
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 "$PROGRAM" & app=$!
@@ -74,6 +76,27 @@ click 60 42 # Edit1
 enter abc
 heard "'abc' is not a valid integer value." || failed=1
 xdotool key Return
+sleep 1
+mark "paste with a bad piece"
+printf '1 x 3' | xclip -selection clipboard
+sleep 0.5
+click 60 142 # Edit2
+keys shift+F10 Up Return
+heard "'x' is not a valid integer value." || failed=1
+heard "Элемент 2 из 3" || failed=1
+xdotool key Return
+sleep 1
+mark "long paste"
+seq 10000000 | xclip -selection clipboard
+mark "clipboard of 10000000 numbers"
+xdotool key Control_R
+heard "control" || failed=1
+sleep 3 # the clipboard's owner may still be sending it to the screen reader
+click 60 42 # Edit1
+keys shift+F10 Up Return
+heard "Ввод элементов… dialog" || failed=1
+heard "Отмена push button" || failed=1
+heard "Вставлено элементов: 10" || failed=1
 sleep 1
 echo "--- what Orca said"
 cat "$SPEECH_LOG"
