@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -230,9 +229,10 @@ public:
     void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
         TIntersectionRun run(first, second, MatchesCeiling);
         lap_ = Clock::now();
+        // In parts of some thousand elements, each timed for the step it starts in.
         while (run.Step() != TIntersectionStep::Done) {
             const TIntersectionStep step = run.Step();
-            run.Advance(std::numeric_limits<std::size_t>::max());
+            run.Advance(4096);
             Mark(static_cast<std::size_t>(step));
         }
         {

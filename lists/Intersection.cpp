@@ -53,33 +53,34 @@ void TIntersectionRun::NextStep() noexcept {
 }
 
 bool TIntersectionRun::Advance(std::size_t units) {
-    units = std::max<std::size_t>(units, 1);
+    while (units > 0 && step_ != TIntersectionStep::Done) {
+        // Every call of a step does some work or moves on to the next step.
+        const std::size_t done = std::max<std::size_t>(TakeStep(units), 1);
+        units -= std::min(done, units);
+    }
+    return step_ == TIntersectionStep::Done;
+}
+
+std::size_t TIntersectionRun::TakeStep(std::size_t units) {
     switch (step_) {
     case TIntersectionStep::CopySecond:
-        CopySecond(units);
-        break;
+        return CopySecond(units);
     case TIntersectionStep::SizeTable:
-        SizeTable(units);
-        break;
+        return SizeTable(units);
     case TIntersectionStep::CountSecond:
-        CountSecond(units);
-        break;
+        return CountSecond(units);
     case TIntersectionStep::CopyFirst:
-        CopyFirst(units);
-        break;
+        return CopyFirst(units);
     case TIntersectionStep::PairFirst:
-        PairFirst(units);
-        break;
+        return PairFirst(units);
     case TIntersectionStep::BuildMatches:
-        BuildMatches(units);
-        break;
+        return BuildMatches(units);
     case TIntersectionStep::BuildResult:
-        BuildResult(units);
-        break;
+        return BuildResult(units);
     case TIntersectionStep::Done:
         break;
     }
-    return step_ == TIntersectionStep::Done;
+    return 0;
 }
 
 double TIntersectionRun::Progress() const noexcept {

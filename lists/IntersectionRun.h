@@ -70,9 +70,10 @@ public:
     TIntersectionRun(const TIntersectionRun&) = delete;
     TIntersectionRun& operator=(const TIntersectionRun&) = delete;
 
-    // Works on the current step for up to about units elements, never past its end, and returns
-    // whether the run is done. Throws std::bad_alloc when memory runs out; the run can then only
-    // be dropped.
+    // Works on the run for up to about units elements, on as many steps as that takes it
+    // through, and returns whether the run is done: short lists are done in one call, however
+    // slow the machine. Throws std::bad_alloc when memory runs out; the run can then only be
+    // dropped.
     bool Advance(std::size_t units);
     TIntersectionStep Step() const noexcept { return step_; }
     // How far the run has come, from 0 to 1, weighing each step by what it costs.
@@ -92,6 +93,9 @@ public:
     void Drop(TDroppedNodes& dropped) noexcept;
 
 private:
+    // Works on the current step for up to about units elements, never past its end, and returns
+    // how many it took.
+    std::size_t TakeStep(std::size_t units);
     std::size_t CopySecond(std::size_t units);
     std::size_t SizeTable(std::size_t units);
     std::size_t CountSecond(std::size_t units) noexcept;

@@ -401,6 +401,8 @@ private slots:
         Enter(form->Edit1, "7");
         Enter(form->Edit2, "7");
         QTest::mouseClick(form->Button4, Qt::LeftButton);
+        // Over long lists the intersection may take more than a slice on a slow machine.
+        QVERIFY(FinishWork(*form));
         auto* display = form->findChild<TDisplayLabel*>(label);
         QVERIFY(display != nullptr);
         QVERIFY(!display->text().isEmpty());

@@ -53,22 +53,26 @@ QString TIntersectionTask::Title() const {
 }
 
 bool TIntersectionTask::Work(const QDeadlineTimer& deadline) {
+    // The clock is looked at only after a whole part of work, so that short lists are done in
+    // one slice however slow the machine.
     while (!runDone_) {
         runDone_ = run_.Advance(ElementsAtATime);
-        if (deadline.hasExpired()) {
+        if (!runDone_ && deadline.hasExpired()) {
             return false;
         }
     }
     if (!run_.Found()) {
         return true;
     }
-    do {
+    for (;;) {
         BuildLine();
-        if (lineStarted_ && next_ == nullptr) {
+        if (next_ == nullptr) {
             return true;
         }
-    } while (!deadline.hasExpired());
-    return false;
+        if (deadline.hasExpired()) {
+            return false;
+        }
+    }
 }
 
 void TIntersectionTask::BuildLine() {
@@ -78,7 +82,6 @@ void TIntersectionTask::BuildLine() {
         text_.Append(prefix);
         next_ = run_.Result().First;
         lineStarted_ = true;
-        return;
     }
     std::string digits;
     next_ = WriteValues(next_, digits, written_);
@@ -116,7 +119,8 @@ QString TListCopy::Title() const {
 }
 
 bool TListCopy::Work(const QDeadlineTimer& deadline) {
-    // The values are counted first, so that the text takes its room at once.
+    // The values are counted first, so that the text takes its room at once. The clock is looked
+    // at only after a whole part of work, so that a short list is copied in one slice.
     while (counting_ != nullptr) {
         for (std::size_t i = 0; i < ElementsAtATime * 4 && counting_ != nullptr; ++i) {
             counting_ = counting_->Next;
@@ -125,8 +129,7 @@ bool TListCopy::Work(const QDeadlineTimer& deadline) {
         if (counting_ == nullptr) {
             CheckAllocation();
             text_.reserve(digits_ + static_cast<qsizetype>(count_));
-        }
-        if (deadline.hasExpired()) {
+        } else if (deadline.hasExpired()) {
             return false;
         }
     }
@@ -134,8 +137,8 @@ bool TListCopy::Work(const QDeadlineTimer& deadline) {
     while (next_ != nullptr) {
         next_ = WriteValues(next_, lines, lines_, '\n');
         text_.append(QLatin1StringView(lines.data(), static_cast<qsizetype>(lines.size())));
-        if (deadline.hasExpired()) {
-            return next_ == nullptr;
+        if (next_ != nullptr && deadline.hasExpired()) {
+            return false;
         }
     }
     return true;
