@@ -1,6 +1,8 @@
-// The application object's own rules: every failure reaches the error box, and the title is taken
-// from the program file's name.
+// The application object's own rules: every failure reaches the error box, the title is taken
+// from the program file's name, and the command line asks for the window, its help or its
+// version.
 #include "Application.h"
+#include "CommandLine.h"
 #include "ErrorBoxWatcher.h"
 #include "IntText.h"
 #include "WindowTestCase.h"
@@ -8,6 +10,7 @@
 
 #include <QTest>
 
+#include <new>
 #include <stdexcept>
 
 class ApplicationTest : public QObject {
@@ -47,6 +50,65 @@ private slots:
         QCOMPARE(boxes.Text, shown);
         QCOMPARE(boxes.ButtonCount, 1);
         QCOMPARE(boxes.Icon, QMessageBox::Critical);
+    }
+
+    // Out of memory: the Russian message, whatever the allocator said.
+    void guardSaysWhenMemoryRunsOut() {
+        ErrorBoxWatcher boxes;
+        Guard([] { throw std::bad_alloc(); });
+        QCOMPARE(boxes.Seen, 1);
+        QCOMPARE(boxes.Text, QString::fromUtf16(OutOfMemoryText) + ".");
+        QCOMPARE(boxes.Icon, QMessageBox::Critical);
+    }
+
+    // The window takes no arguments; --help and --version are answered in its place, and
+    // anything else is named in a complaint.
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("named"); // what a complaint names
+        const int window = TCommandLineAnswer::OpenWindow;
+        const int help = TCommandLineAnswer::Help;
+        const int version = TCommandLineAnswer::Version;
+        const int unknown = TCommandLineAnswer::Unknown;
+        QTest::newRow("none") << QStringList{} << window << "";
+        QTest::newRow("--help") << QStringList{"--help"} << help << "";
+        QTest::newRow("-h") << QStringList{"-h"} << help << "";
+        QTest::newRow("-?") << QStringList{"-?"} << help << "";
+        QTest::newRow("--version") << QStringList{"--version"} << version << "";
+        QTest::newRow("-v") << QStringList{"-v"} << version << "";
+        QTest::newRow("help before version") << QStringList{"-h", "-v"} << help << "";
+        QTest::newRow("long unknown") << QStringList{"--verbose"} << unknown << "--verbose";
+        QTest::newRow("short unknown") << QStringList{"-x"} << unknown << "-x";
+        QTest::newRow("a file") << QStringList{"numbers.txt"} << unknown << "numbers.txt";
+        QTest::newRow("unknown after help")
+            << QStringList{"--help", "--bogus"} << unknown << "--bogus";
+        QTest::newRow("cyrillic") << QStringList{QStringLiteral("--справка")} << unknown
+                                  << QStringLiteral("--справка");
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, kind);
+        QFETCH(QString, named);
+        const TCommandLineAnswer answer = ReadCommandLine(arguments);
+        QCOMPARE(int(answer.Kind), kind);
+        switch (answer.Kind) {
+        case TCommandLineAnswer::OpenWindow:
+            QVERIFY(answer.Text.isEmpty());
+            break;
+        case TCommandLineAnswer::Help:
+            QVERIFY(answer.Text.startsWith(QStringLiteral("Использование: tamrel")));
+            QVERIFY(answer.Text.contains("--version"));
+            break;
+        case TCommandLineAnswer::Version:
+            QCOMPARE(answer.Text, QStringLiteral("tamrel " TAMREL_VERSION "\n"));
+            break;
+        case TCommandLineAnswer::Unknown:
+            QCOMPARE(answer.Text, QStringLiteral("tamrel: неизвестный параметр «") + named +
+                                      QStringLiteral("»\nСправка: tamrel --help\n"));
+            break;
+        }
     }
 
     void titleFromProgramFile_data() {

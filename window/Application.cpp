@@ -1,17 +1,13 @@
 #include "Application.h"
 
 #include "IntText.h"
+#include "Platform.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
 
 #include <QFileInfo>
-#include <QIcon>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,19 +47,7 @@ int& TApplication::WatchStartup(int& argc) {
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(argc), argv) {
-#ifdef Q_OS_WIN
-    // The original ran with the classic controls of its time (a program without a theme
-    // manifest): the themed style's wider button margins would clip captions drawn for them.
-    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
-        setStyle(classic);
-    }
-    // Texts outside the window (the error box, the progress dialog) in the system's dialog face;
-    // where that is only a name for a face that is not there, as under Wine, in a sans face.
-    QFont dialogs = font();
-    dialogs.setFamilies({dialogs.family(), QStringLiteral("Tahoma"),
-                         QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    setFont(dialogs);
-#endif
+    ApplyPlatformLook(*this);
     // The display is there: Qt's messages go their usual way again.
     qInstallMessageHandler(nullptr);
     for (const QString& message : std::exchange(startupMessages, {})) {
@@ -142,34 +126,6 @@ void TApplication::HandleException() noexcept {
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on with the state it has.
     }
-}
-
-QString QtTranslationDirectory() {
-#ifdef Q_OS_WIN
-    return QStringLiteral(":/translations");
-#else
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#endif
-}
-
-QIcon ApplicationIcon() {
-#ifdef Q_OS_WIN
-    // Drawn from the raster copy: the Windows build has no SVG icon engine.
-    return QIcon(QStringLiteral(":/icons/" TAMREL_APP_ID ".png"));
-#else
-    // The icon theme's when the program is installed, so that a theme may restyle it; the copy
-    // built into the program otherwise, so that a build run from its tree shows it too. The
-    // installed file is looked for first: the theme machinery reads the theme's whole index, half
-    // a megabyte that a program run from its tree would spend for nothing.
-    const QString installed =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                               QStringLiteral("icons/hicolor/scalable/apps/" TAMREL_APP_ID ".svg"));
-    if (!installed.isEmpty()) {
-        const QIcon themed = QIcon::fromTheme(QStringLiteral(TAMREL_APP_ID));
-        return themed.isNull() ? QIcon(installed) : themed;
-    }
-    return QIcon(QStringLiteral(":/icons/" TAMREL_APP_ID ".svg"));
-#endif
 }
 
 QString ApplicationTitle(const QString& programPath) {

@@ -2,6 +2,7 @@
 
 #include "ErrorBoxText.h"
 #include "IntText.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -61,13 +62,6 @@ private:
 
 // The application object once it exists; null before.
 extern TApplication* Application;
-
-// Where Qt's own translations are: the system's copy, or on Windows, which has none, the one
-// built into the program.
-QString QtTranslationDirectory();
-
-// The program's icon: the icon theme's, else the copy built into the program.
-QIcon ApplicationIcon();
 
 // The title derived from the program file: its name without directory and without everything
 // from the first period on, every character after the first in lower case.

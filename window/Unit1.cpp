@@ -7,6 +7,7 @@
 #include "IntText.h"
 #include "LineTasks.h"
 #include "ListPaste.h"
+#include "Platform.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
 
@@ -32,20 +33,6 @@ TIntList L;
 namespace {
 
 constexpr char16_t EnterKey = 13;
-
-// The window was drawn for "MS Sans Serif" at 11 pixels, which Qt cannot draw: it is a bitmap
-// face. Windows has its outline twin, Microsoft Sans Serif, with the same metrics and Cyrillic
-// glyphs, and Tahoma beside it. Linux and Wine have neither; Liberation Sans shares Arial's
-// metrics, close to those of the original face, and has Cyrillic glyphs: every caption fits its
-// control at the same pixel size.
-QStringList DesignFamilies() {
-#ifdef Q_OS_WIN
-    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
-            QStringLiteral("Liberation Sans")};
-#else
-    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")};
-#endif
-}
 
 QFont DesignFont(bool bold) {
     QFont font;

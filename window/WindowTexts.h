@@ -40,3 +40,18 @@ inline constexpr char16_t PiecePositionText[] = u"Элемент %1 из %2";
 inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошибка";
 inline constexpr char16_t OutOfMemoryText[] =
     u"Недостаточно памяти: действие отменено, ничего не изменилось";
+
+// The command line: the help --help prints, the version line --version prints (%1 the version),
+// and the complaint about an argument the program does not take (%1 that argument).
+inline constexpr char16_t HelpText[] =
+    u"Использование: tamrel [--help | --version]\n"
+    u"\n"
+    u"Открывает окно, в котором вводятся два списка целых чисел, L1 и L2, и показывается\n"
+    u"их пересечение.\n"
+    u"\n"
+    u"Параметры:\n"
+    u"  -h, --help     показать эту справку\n"
+    u"  -v, --version  показать версию программы\n";
+inline constexpr char16_t VersionText[] = u"tamrel %1\n";
+inline constexpr char16_t UnknownArgumentText[] =
+    u"tamrel: неизвестный параметр «%1»\nСправка: tamrel --help\n";

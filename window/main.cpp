@@ -1,7 +1,11 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
     TApplication app(argc, argv);
     TForm1 form;
     form.show();
