@@ -4,7 +4,6 @@ include(GNUInstallDirs)
 # Debian looks for the copyright and changelog under the package's own name.
 set(TAMREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tamrel)
 
-set(TAMREL_HOMEPAGE "https://tamrel.org" CACHE STRING "The program's home page")
 set(TAMREL_SCREENSHOT_URL "${TAMREL_HOMEPAGE}/screenshot.png"
     CACHE STRING "Where the README's screenshot is published")
 set(TAMREL_MAINTAINER "Tamrel developers <tamrel@users.noreply.github.com>")

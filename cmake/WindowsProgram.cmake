@@ -1,7 +1,9 @@
-# What the Windows build adds to the program: the icon as a resource of the executable, made at
-# build time from the SVG; a raster copy for the window, since Qt's SVG module is not part of the
-# Windows build; Qt's own Russian texts built in (there is no system copy to load them from); the
-# Windows platform plugin linked in; and no console window.
+# What the Windows build adds to the program: the icon, the manifest and the version as resources
+# of the executable, the icon made at build time from the SVG; a raster copy for the window, since
+# Qt's SVG module is not part of the Windows build; Qt's own Russian texts built in (there is no
+# system copy to load them from); a qt.conf built in, so that Qt looks for nothing outside the
+# program's folder; the Windows platform plugin linked in; no console window; and a header that
+# says the program needs Windows 10.
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
@@ -18,11 +20,23 @@ endforeach()
 add_custom_command(OUTPUT ${icon_dir}/tamrel.ico
     COMMAND ${ICOTOOL} -c -o ${icon_dir}/tamrel.ico ${pngs}
     DEPENDS ${pngs} VERBATIM)
-file(WRITE ${icon_dir}/tamrel.rc "1 ICON \"tamrel.ico\"\n")
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamrel.manifest.in ${icon_dir}/tamrel.manifest
+    @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamrel.rc.in ${icon_dir}/tamrel.rc @ONLY)
 set_source_files_properties(${icon_dir}/tamrel.rc PROPERTIES
-    OBJECT_DEPENDS ${icon_dir}/tamrel.ico)
+    OBJECT_DEPENDS "${icon_dir}/tamrel.ico;${icon_dir}/tamrel.manifest")
 target_sources(tamrel PRIVATE ${icon_dir}/tamrel.rc)
 set_target_properties(tamrel PROPERTIES WIN32_EXECUTABLE ON)
+# Qt 6 runs on Windows 10 and later only; the header says so, as the manifest does.
+target_link_options(tamrel PRIVATE
+    -Wl,--major-subsystem-version,10 -Wl,--minor-subsystem-version,0
+    -Wl,--major-os-version,10 -Wl,--minor-os-version,0)
+
+# A static Qt keeps the folder it was built into as its prefix, and looks there for its logging
+# rules and plugins: on Windows a folder such as C:\root\..., which any user may create. The
+# qt.conf in the program's resources makes its prefix the program's own folder.
+qt_add_resources(tamrel qt_conf PREFIX /qt/etc BASE ${PROJECT_SOURCE_DIR}/data/windows
+    FILES ${PROJECT_SOURCE_DIR}/data/windows/qt.conf)
 
 # The window's icon, and Qt's translation, from the program's resources.
 set_source_files_properties(${icon_dir}/256.png PROPERTIES QT_RESOURCE_ALIAS ${TAMREL_APP_ID}.png)

@@ -25,6 +25,8 @@ export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
 fi
+# Windows 10, which Qt 6 and the installer ask for; Debian's Wine says Windows 7 by default.
+wine winecfg -v win10 >/dev/null 2>&1
 wineserver -w
 
 # One at a time, whatever CTEST_PARALLEL_LEVEL says: the window tests share the prefix's
@@ -32,7 +34,8 @@ wineserver -w
 # needs a Wine server that no other test has started on none.
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j1
 wineserver -w
-(cd "$build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
+(cd "$build" && cpack -G ZIP >/dev/null)
+cmake --build "$build" --target installer
 ls -l "$build"/tamrel-*-windows-x64.*
-bash tests/windows/installer.sh "$build"/tamrel-*-windows-x64.exe
+bash tests/windows/installer.sh "$build"/tamrel-*-windows-x64.exe "$build"/window/tamrel.exe
 echo "The Windows leg took $(($(date +%s) - started)) s"

@@ -70,7 +70,7 @@ import -window root -crop 420x330+$((X))+$((Y)) +repage docs/paste-menu.png
 stop
 # A paste of even millions of numbers ends before its progress would show on a quick machine; the
 # paste test shows it at once and keeps its picture.
-TAMREL_SCREENSHOTS=$PWD/docs QT_QPA_PLATFORM=offscreen build/tests/PasteTest cancelInTheMiddle \
+TAMREL_SCREENSHOTS=$PWD/docs QT_QPA_PLATFORM=offscreen build/tests/PasteTest longPasteShowsItsProgress \
     >/dev/null
 
 start env QT_SCALE_FACTOR=2

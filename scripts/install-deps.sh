@@ -35,6 +35,7 @@ windows_qt_packages=(
 windows_packages=(
     "${windows_qt_packages[@]}" googletest qt6-translations-l10n librsvg2-bin icoutils
     wine wine64 xvfb xauth x11-utils xdotool imagemagick openbox nsis zip
+    xclip locales python3 # the installer's test: its licence page, in Russian, its registry
 )
 
 # Groups are named by options; any other argument is a package of its own. Without a group, what

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -45,6 +46,7 @@ QIcon ApplicationIcon() {
 }
 
 void ShowCommandLineText(const QString& text, bool error) {
-    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()), L"tamrel",
-                MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+    const UINT icon =
+        error ? static_cast<UINT>(MB_ICONERROR) : static_cast<UINT>(MB_ICONINFORMATION);
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()), L"tamrel", MB_OK | icon);
 }

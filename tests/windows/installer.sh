@@ -1,37 +1,271 @@
 #!/usr/bin/env bash
-# Installs the Windows installer silently under Wine, checks the program and its Start-menu
-# shortcut, works the installed program as a user would, and uninstalls it silently.
-# Usage: installer.sh INSTALLER.exe   (WINEPREFIX: the prefix to install into)
+# Checks the Windows release under Wine, as its users and administrators meet it:
+#  1. the program's version resource, manifest and header, read back with mingw's tools;
+#  2. the installer in Russian on a Russian system, page by page, its licence page showing
+#     Tamrel's licence, and the program started from its last page;
+#  3. a silent install for the current user: the files with their licence and notices, the
+#     Start-menu shortcut, the uninstall entry with its values and types, the uninstaller's
+#     version, a user's run of the installed program, and Qt's build folder, where a file is
+#     planted, left unread; then a silent uninstall that leaves nothing;
+#  4. a silent install for all users, and its uninstall, which also takes away the empty key an
+#     earlier installer left;
+#  5. an install into a folder of the user's choice, with a blank and Cyrillic letters in its
+#     name, upgraded in place by a second run that leaves nothing behind;
+#  6. the refusal on a Windows older than 10.
+# With TAMREL_SCREENSHOTS set to a folder, pictures of the installer's pages go there.
+# Usage: installer.sh INSTALLER.exe PROGRAM.exe   (WINEPREFIX: the prefix to install into)
 set -euo pipefail
-installer=$1
+installer=$(realpath "$1")
+program=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine reads and writes text in the locale's encoding: UTF-8, for the Cyrillic folder names.
+export LC_ALL=C.UTF-8
 fail() { echo "installer: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-wine "$installer" /S || fail "the installer ended with status $?"
 drive=$WINEPREFIX/drive_c
-target="$drive/Program Files/Tamrel"
-[ -f "$target/tamrel.exe" ] || fail "tamrel.exe not installed in $target"
-shortcut=$(find "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs" -iname 'Tamrel.lnk' |
-    head -n1)
-[ -n "$shortcut" ] || fail "no Start-menu shortcut"
-[ -f "$target/Uninstall.exe" ] || fail "no uninstaller"
+user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
+user_folder="$drive/users/$user/AppData/Local/Programs/Tamrel"
+machine_folder="$drive/Program Files/Tamrel"
+user_menu="$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tamrel.lnk"
+machine_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Tamrel.lnk"
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamrel'
+version=$(basename "$installer" | sed -n 's/^tamrel-\(.*\)-windows-x64\.exe$/\1/p')
 
-# The uninstaller copies itself away and works from there, so it is waited for; it runs whatever
-# happens, so that the next install starts from a prefix without Tamrel.
+# A value of a key as "TYPE DATA", the way `reg query` writes it, or nothing. Read from an
+# export of the key, which keeps every character; `reg query` writes in the console's code page.
+reg_value() {
+    rm -f "$work/key.reg"
+    wine reg export "$1" "$(winepath -w "$work/key.reg" 2>/dev/null)" /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16LE -t UTF-8 "$work/key.reg" | tr -d '\r' | python3 -c '
+import re, sys
+name = sys.argv[1]
+for line in sys.stdin:
+    m = re.match(r"\"((?:[^\"\\]|\\.)*)\"=(.*)$", line.strip())
+    if not m or m.group(1) != name:
+        continue
+    data = m.group(2)
+    if data.startswith("dword:"):
+        print("REG_DWORD 0x%x" % int(data[6:], 16))
+    elif data.startswith("\""):
+        print("REG_SZ " + re.sub(r"\\(.)", r"\1", data[1:-1]))
+    else:
+        print(data)
+' "$2"
+}
+has_key() { wine reg query "$1" >/dev/null 2>&1; }
+# The files a folder holds, one name a line, sorted.
+listing() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
+expected_files=$(printf '%s\n' LICENSE.txt NOTICES.txt Uninstall.exe tamrel.exe | sort)
+# Runs the uninstaller of the installation in folder silently and waits until it is done: it
+# copies itself away and works from there.
 uninstall() {
-    wine "$target/Uninstall.exe" /S
+    wine "$1/Uninstall.exe" /S
     for _ in $(seq 60); do
-        [ -f "$target/tamrel.exe" ] || break
+        [ -e "$1/tamrel.exe" ] || [ -e "$1/Uninstall.exe" ] || break
         sleep 0.5
     done
+    wineserver -w
 }
-trap uninstall EXIT
-bash "$here/user-run.sh" "$target/tamrel.exe"
 
-trap - EXIT
-uninstall
-[ ! -f "$target/tamrel.exe" ] || fail "tamrel.exe left after uninstalling"
-[ ! -f "$shortcut" ] || fail "the Start-menu shortcut left after uninstalling"
-rm -rf "$target"
-echo "installer: installed, run and uninstalled silently"
+# What an earlier run that failed half way left in the prefix goes first.
+for folder in "$user_folder" "$machine_folder" "$drive/Мои программы/Tamrel"; do
+    if [ -f "$folder/Uninstall.exe" ]; then
+        uninstall "$folder"
+    fi
+    rm -rf "$folder"
+done
+rmdir "$drive/Мои программы" 2>/dev/null || true
+
+# --- 1. The program's resources and header --------------------------------------------------
+resources=$(x86_64-w64-mingw32-windres -i "$program" -O rc 2>/dev/null)
+IFS=. read -r major minor patch <<<"$version"
+grep -q "FILEVERSION $major, $minor, $patch, 0" <<<"$resources" || fail "no file version $version"
+for value in '"CompanyName", "Tamrel developers"' '"FileDescription", "Tamrel"' \
+    "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" '"ProductName", "Tamrel"' \
+    '"OriginalFilename", "tamrel.exe"' '"LegalCopyright", "Copyright (c) 2026 Tamrel developers'; do
+    grep -qF "VALUE $value" <<<"$resources" || fail "the version resource lacks $value"
+done
+manifest=$(wrestool -x --raw --type=24 --name=1 "$program")
+for part in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '>PerMonitorV2<' \
+    '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true<' \
+    '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8<'; do
+    grep -qF "$part" <<<"$manifest" || fail "the manifest lacks $part"
+done
+header=$(x86_64-w64-mingw32-objdump -p "$program")
+for field in MajorSubsystemVersion MajorOSystemVersion; do
+    grep -qP "^$field\s+10$" <<<"$header" || fail "the header's $field is not 10"
+done
+echo "installer: the program carries its version $version, its manifest and a Windows 10 header"
+
+# --- 2. The installer in Russian, page by page ----------------------------------------------
+source "$here/../../scripts/xvfb.sh"
+wineserver -w
+start_xvfb 1024x768x24
+start_window_manager
+localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>/dev/null || fail "no Russian locale to make"
+title="Установка Tamrel $version"
+shot() {
+    if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
+        import -window "$window" "$TAMREL_SCREENSHOTS/windows-installer-$1.png"
+    fi
+}
+LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$installer" &
+setup=$!
+# Found by the Latin part of its title, which X's name search matches whatever its encoding, and
+# told by its whole name.
+window=
+for _ in $(seq 120); do
+    for id in $(xdotool search --onlyvisible --name "Tamrel $version" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" | sed 's/ *$//')" = "$title" ] && window=$id
+    done
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || fail "no installer window titled «$title»"
+sleep 2
+read -r X Y < <(client_origin "$window")
+shot licence
+# The licence page shows Tamrel's licence: its text, copied from the page, is LICENSE.txt.
+xdotool mousemove $((X + 250)) $((Y + 180)) click 1
+sleep 0.5
+xdotool key ctrl+a ctrl+c
+sleep 1
+xclip -selection clipboard -o | tr -d '\r' >"$work/page.txt"
+grep -q 'MIT licence' "$work/page.txt" || fail "the licence page names no MIT licence"
+next() { xdotool windowactivate --sync "$window" key Return; sleep 2; }
+xdotool key Tab
+next # «Принимаю»
+shot mode
+next # for the current user
+shot folder
+next # «Установить»
+# The last thing the installation does is its uninstall entry; the last page follows.
+for _ in $(seq 120); do
+    [ -n "$(reg_value "HKCU\\$uninstall_key" EstimatedSize)" ] && break
+    sleep 0.5
+done
+sleep 3
+shot finish
+next # «Готово», with «Запустить Tamrel» ticked
+wait_for_window Tamrel 60 || fail "the last page did not start Tamrel"
+xdotool windowactivate --sync "$WINDOW" key alt+F4
+wait "$setup" || fail "the installer ended with status $?"
+for _ in $(seq 40); do
+    xdotool search --name '^Tamrel$' >/dev/null 2>&1 || break
+    sleep 0.5
+done
+stop_xvfb
+wineserver -w
+[ "$(listing "$user_folder")" = "$expected_files" ] || fail "the installer in Russian installed: $(listing "$user_folder")"
+sed '1s/^\xEF\xBB\xBF//' "$user_folder/LICENSE.txt" | tr -d '\r' >"$work/licence.txt"
+diff -q <(grep -v '^$' "$work/page.txt") <(grep -v '^$' "$work/licence.txt") >/dev/null ||
+    fail "the licence page does not show LICENSE.txt: $(head -c 300 "$work/page.txt")"
+uninstall "$user_folder"
+echo "installer: in Russian, its licence page shows LICENSE.txt, and its last page starts Tamrel"
+
+# --- 3. For the current user, silently ------------------------------------------------------
+wine "$installer" /S || fail "the silent install ended with status $?"
+[ "$(listing "$user_folder")" = "$expected_files" ] || fail "installed for the user: $(listing "$user_folder")"
+[ -f "$user_menu" ] || fail "no Start-menu shortcut for the user"
+! has_key "HKLM\\$uninstall_key" || fail "an install for the user wrote the machine's uninstall entry"
+# UTF-8 with its byte-order mark, every line ended by CR LF.
+for text in LICENSE.txt NOTICES.txt; do
+    [ "$(head -c 3 "$user_folder/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+        ! grep -q $'[^\r]$' <(tail -c +4 "$user_folder/$text" | sed -n '/./p') ||
+        fail "$text is not UTF-8 with Windows line ends"
+done
+for part in 'MIT licence' 'GNU Lesser General Public License version 3' 'https://' \
+    'scripts/windows-qt.sh'; do
+    grep -qF "$part" "$user_folder/LICENSE.txt" || fail "LICENSE.txt lacks «$part»"
+done
+for part in 'GNU LESSER GENERAL PUBLIC LICENSE' 'GNU GENERAL PUBLIC LICENSE' 'zlib' 'LibPNG' \
+    'PCRE2' 'Freetype' 'HarfBuzz' 'Decimal-Binary Conversion' 'MD4C' 'TinyCBOR' 'Unicode'; do
+    grep -qF "$part" "$user_folder/NOTICES.txt" || fail "NOTICES.txt lacks «$part»"
+done
+x86_64-w64-mingw32-windres -i "$user_folder/Uninstall.exe" -O rc 2>/dev/null |
+    grep -qF "\"ProductVersion\", \"$version\"" || fail "the uninstaller has no version resource"
+key="HKCU\\$uninstall_key"
+location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
+check_value() {
+    [ "$(reg_value "$1" "$2")" = "$3" ] || fail "$1 $2 is «$(reg_value "$1" "$2")», not «$3»"
+}
+check_value "$key" DisplayName "REG_SZ Tamrel"
+check_value "$key" DisplayVersion "REG_SZ $version"
+check_value "$key" Publisher "REG_SZ Tamrel developers"
+check_value "$key" InstallLocation "REG_SZ $location"
+check_value "$key" DisplayIcon "REG_SZ $location\\tamrel.exe"
+check_value "$key" UninstallString "REG_SZ \"$location\\Uninstall.exe\""
+check_value "$key" QuietUninstallString "REG_SZ \"$location\\Uninstall.exe\" /S"
+check_value "$key" NoModify "REG_DWORD 0x1"
+check_value "$key" NoRepair "REG_DWORD 0x1"
+size=$(reg_value "$key" EstimatedSize)
+[[ $size == "REG_DWORD 0x"* ]] || fail "EstimatedSize is «$size», not a DWORD"
+kib=$(($(du -sk "$user_folder" | cut -f1)))
+(($(printf '%d' "${size#REG_DWORD }") * 10 >= kib * 9)) || fail "EstimatedSize $size for $kib KiB"
+
+# Qt's build folder, compiled into the program, holds logging rules that would have it print
+# what it does; planted there, on the drive the program runs from, they are not read.
+prefix=$(strings "$program" | sed -n 's/^qt_prfxpath=//p' | head -n1)
+[ -n "$prefix" ] || fail "no compiled-in Qt folder found in the program"
+planted="$drive$prefix/qtlogging.ini"
+mkdir -p "$(dirname "$planted")"
+printf '[Rules]\n*.debug=true\n' >"$planted"
+(cd "$drive" && bash "$here/user-run.sh" "C:\\users\\$user\\AppData\\Local\\Programs\\Tamrel\\tamrel.exe") \
+    >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "the user's run failed"; }
+rm -f "$planted"
+# Wine's Windows lacks the call that sets how the program scales, which Qt says once.
+if grep 'qt\.[a-z.]*: ' "$work/run.log" | grep -qv 'SetProcessDpiAwarenessContext'; then
+    fail "the logging rules planted in $prefix were read: $(grep 'qt\.' "$work/run.log" | head -n 3)"
+fi
+
+uninstall "$user_folder"
+[ ! -e "$user_folder" ] || fail "left after uninstalling for the user: $(listing "$user_folder")"
+[ ! -e "$user_menu" ] || fail "the user's Start-menu shortcut is left"
+! has_key "$key" || fail "the user's uninstall entry is left"
+echo "installer: installed for the user, run, its planted logging rules ignored, and uninstalled"
+
+# --- 4. For all users, silently -------------------------------------------------------------
+wine reg add 'HKLM\Software\Tamrel developers' /f >/dev/null 2>&1
+wine "$installer" /S /AllUsers || fail "the silent install for all users ended with status $?"
+[ "$(listing "$machine_folder")" = "$expected_files" ] || fail "installed for all users: $(listing "$machine_folder")"
+[ -f "$machine_menu" ] || fail "no Start-menu shortcut for all users"
+[ ! -e "$user_folder" ] || fail "an install for all users wrote the user's folder"
+! has_key "HKCU\\$uninstall_key" || fail "an install for all users wrote the user's entry"
+check_value "HKLM\\$uninstall_key" InstallLocation 'REG_SZ C:\Program Files\Tamrel'
+check_value "HKLM\\$uninstall_key" NoModify "REG_DWORD 0x1"
+uninstall "$machine_folder"
+[ ! -e "$machine_folder" ] || fail "left after uninstalling for all users: $(listing "$machine_folder")"
+[ ! -e "$machine_menu" ] || fail "the all-users Start-menu shortcut is left"
+! has_key "HKLM\\$uninstall_key" || fail "the machine's uninstall entry is left"
+! has_key 'HKLM\Software\Tamrel developers' || fail "the empty key of an earlier installer is left"
+echo "installer: installed for all users and uninstalled, leaving nothing"
+
+# --- 5. A folder of the user's choice, upgraded in place -------------------------------------
+custom='C:\Мои программы\Tamrel'
+custom_folder="$drive/Мои программы/Tamrel"
+# As an administrator types it in a console: /D= comes last, its folder unquoted. Started by
+# Wine directly, an argument with a blank would be quoted, which the installer does not take.
+wine cmd /c "$(winepath -w "$installer" 2>/dev/null) /S /D=$custom" ||
+    fail "the install into $custom failed"
+[ "$(listing "$custom_folder")" = "$expected_files" ] || fail "installed into $custom: $(listing "$custom_folder")"
+wine "$installer" /S || fail "the second run ended with status $?"
+[ "$(listing "$custom_folder")" = "$expected_files" ] || fail "upgraded: $(listing "$custom_folder")"
+[ ! -e "$user_folder" ] || fail "the second run installed into the default folder too"
+check_value "HKCU\\$uninstall_key" InstallLocation "REG_SZ $custom"
+uninstall "$custom_folder"
+[ ! -e "$custom_folder" ] || fail "left after uninstalling from $custom: $(listing "$custom_folder")"
+rmdir "$drive/Мои программы"
+! has_key "HKCU\\$uninstall_key" || fail "the uninstall entry is left after the upgrade's uninstall"
+echo "installer: upgraded in place in «$custom», nothing left behind"
+
+# --- 6. An older Windows -------------------------------------------------------------------
+wine winecfg -v win7 >/dev/null 2>&1
+status=0
+wine "$installer" /S || status=$?
+wine winecfg -v win10 >/dev/null 2>&1
+[ $status -ne 0 ] || fail "the installer ran on Windows 7"
+[ ! -e "$user_folder" ] || fail "the installer installed on Windows 7"
+echo "installer: refused on Windows 7"
