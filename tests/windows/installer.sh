@@ -5,8 +5,9 @@
 #     Tamrel's licence, and the program started from its last page;
 #  3. a silent install for the current user: the files with their licence and notices, the
 #     Start-menu shortcut, the uninstall entry with its values and types, the uninstaller's
-#     version, a user's run of the installed program, and Qt's build folder, where a file is
-#     planted, left unread; then a silent uninstall that leaves nothing;
+#     version, a user's run of the installed program, Qt's build folder, where a file is
+#     planted, left unread, and --version and an unknown argument answered in message boxes;
+#     then a silent uninstall that leaves nothing;
 #  4. a silent install for all users, and its uninstall, which also takes away the empty key an
 #     earlier installer left;
 #  5. an install into a folder of the user's choice, with a blank and Cyrillic letters in its
@@ -221,11 +222,30 @@ if grep 'qt\.[a-z.]*: ' "$work/run.log" | grep -qv 'SetProcessDpiAwarenessContex
     fail "the logging rules planted in $prefix were read: $(grep 'qt\.' "$work/run.log" | head -n 3)"
 fi
 
+# The command line: with no console on Windows, the program answers in a message box titled
+# tamrel, then ends with status 0 for --version and 2 for what it does not take.
+wineserver -w
+start_xvfb 1024x768x24
+start_window_manager
+for case in "--version 0" "--bogus 2"; do
+    read -r argument want <<<"$case"
+    wine "$user_folder/tamrel.exe" "$argument" &
+    asked=$!
+    wait_for_window tamrel 60 || fail "tamrel.exe $argument showed no message box"
+    xdotool windowactivate --sync "$WINDOW" key Return
+    status=0
+    wait "$asked" || status=$?
+    [ $status -eq "$want" ] || fail "tamrel.exe $argument ended with status $status, not $want"
+done
+stop_xvfb
+wineserver -w
+
 uninstall "$user_folder"
 [ ! -e "$user_folder" ] || fail "left after uninstalling for the user: $(listing "$user_folder")"
 [ ! -e "$user_menu" ] || fail "the user's Start-menu shortcut is left"
 ! has_key "$key" || fail "the user's uninstall entry is left"
-echo "installer: installed for the user, run, its planted logging rules ignored, and uninstalled"
+echo "installer: installed for the user, run, its planted logging rules ignored, its command line"\
+    "answered in message boxes, and uninstalled"
 
 # --- 4. For all users, silently -------------------------------------------------------------
 wine reg add 'HKLM\Software\Tamrel developers' /f >/dev/null 2>&1
