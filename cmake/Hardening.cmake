@@ -5,6 +5,10 @@
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# The flags below are GCC's and Clang's; other compilers keep their own defaults.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    return()
+endif()
 add_compile_options(-fstack-protector-strong)
 if(NOT TAMREL_SANITIZE)
     # The sanitizers check every access themselves and do not mix with the checked functions.

@@ -8,15 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 bash scripts/install-deps.sh --windows
-qt=$(bash scripts/windows-qt.sh | tail -n1)
+TAMREL_WINDOWS_QT=$(bash scripts/windows-qt.sh | tail -n1)
+export TAMREL_WINDOWS_QT
 build=build-windows
 
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/windows/wine-run.sh" \
-    -DCMAKE_BUILD_TYPE=Release -DTAMREL_WERROR=ON -DTAMREL_BUILD_BENCH=OFF
-cmake --build "$build" -j"$(nproc)"
+# The windows preset: the toolchain of that Qt, mingw-w64 behind it, and Wine to run the tests.
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$(nproc)"
 
 # One Wine prefix for the build tree. Its server ends a few seconds after its last program, and
 # with it Wine's desktop process, which holds on to the display it was started with: each step
@@ -29,10 +27,10 @@ fi
 wine winecfg -v win10 >/dev/null 2>&1
 wineserver -w
 
-# One at a time, whatever CTEST_PARALLEL_LEVEL says: the window tests share the prefix's
-# clipboard, and side by side they take each other's text; and a test on a display of its own
-# needs a Wine server that no other test has started on none.
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j1
+# One at a time (the preset says so), whatever CTEST_PARALLEL_LEVEL says: the window tests share
+# the prefix's clipboard, and side by side they take each other's text; and a test on a display
+# of its own needs a Wine server that no other test has started on none.
+ctest --preset windows -j1
 wineserver -w
 (cd "$build" && cpack -G ZIP >/dev/null)
 cmake --build "$build" --target installer

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Builds the smallest static Qt that Tamrel needs for 64-bit Windows, from Debian's own source of
 # the Qt the machine has (so that host tools and target libraries are the same version), with
-# mingw-w64, and prints the folder it is installed in. The build takes 30 to 50 minutes on two
-# cores; it is kept in a cache outside the source tree and reused while the Qt version, the
-# options below and this script stay the same.
+# mingw-w64, and prints the folder it is installed in. The build takes some 40 minutes on two
+# cores, and says how far it has come once a minute; it is kept in a cache outside the source
+# tree, with its log, and reused while the Qt version, the options below and this script stay
+# the same.
 #
 #   TAMREL_CACHE  where the cache lives (default: ~/.cache/tamrel)
+#   --cached      only says, by its status, whether the build is in the cache
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${TAMREL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tamrel}
 
-bash "$root/scripts/install-deps.sh" --build-windows-qt >&2
+if [ "${1:-}" != --cached ]; then
+    bash "$root/scripts/install-deps.sh" --build-windows-qt >&2
+fi
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*}
@@ -19,6 +23,8 @@ prefix=$cache/qt-$upstream-mingw-static-$key
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
+elif [ "${1:-}" = --cached ]; then
+    exit 1
 fi
 
 work=$cache/work-$key
@@ -48,8 +54,10 @@ apt-get "${apt_options[@]}" -q update >>"$log" 2>&1
 source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 
 # What the program uses: Core, Gui, Widgets and Test, the Windows platform plugin, and the
-# offscreen one for tests without a display. Everything else is left out; tablet events too,
-# since Debian's source lacks the Wintab headers. FEATURE_opengl alone would leave dynamic GL on.
+# offscreen one for tests without a display. Everything else is left out: the modules and the
+# dialogs and widgets the program never shows, and the rich-text readers and writers it never
+# calls (its texts are plain); tablet events too, since Debian's source lacks the Wintab headers.
+# FEATURE_opengl alone would leave dynamic GL on.
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
@@ -62,12 +70,34 @@ cmake -S "$source" -B "$work/build" -G Ninja \
     -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF \
-    -DFEATURE_system_doubleconversion=OFF >>"$log" 2>&1 ||
+    -DFEATURE_system_doubleconversion=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF \
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF \
+    -DFEATURE_wizard=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_pdf=OFF \
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF \
+    -DFEATURE_textmarkdownwriter=OFF >>"$log" 2>&1 ||
     { tail -n 40 "$log" >&2; exit 1; }
 started=$(date +%s)
-nice cmake --build "$work/build" -j"$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+# Niced, so that work beside it (the Linux tests, when the test command builds Qt meanwhile)
+# keeps its pace; ninja's "[done/all]" lines in the log say how far it has come.
+nice -n 15 cmake --build "$work/build" -j"$(nproc)" >>"$log" 2>&1 &
+build=$!
+while kill -0 $build 2>/dev/null; do
+    for _ in $(seq 60); do
+        kill -0 $build 2>/dev/null || break
+        sleep 1
+    done
+    steps=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n1 | tr -d '[]')
+    elapsed=$(($(date +%s) - started))
+    steps=${steps:-0/?}
+    printf 'Qt for Windows: %s steps of %s after %d min %02d s\n' "${steps%/*}" "${steps#*/}" \
+        $((elapsed / 60)) $((elapsed % 60)) >&2
+done
+wait $build || { tail -n 40 "$log" >&2; exit 1; }
 cmake --install "$work/build" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 echo "Qt built in $(($(date +%s) - started)) s" >&2
+mv "$log" "$prefix/build.log"
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"
