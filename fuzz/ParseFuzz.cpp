@@ -106,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ConvertToInt32(text);
             std::abort();
         } catch (const TConversionError& error) {
-            const std::string message = "'" + std::string(text) + "' is not a valid integer value";
+            // The text whole, NULs and all, between the apostrophes.
+            const std::string message =
+                "'" + std::string(text) + std::string(InvalidIntegerComplaint);
             if (error.Message() != message) {
                 std::abort();
             }

@@ -9,7 +9,7 @@ std::string InvalidIntegerMessage(std::string_view text) {
     message.reserve(text.size() + 32);
     message += '\'';
     message += text;
-    message += "' is not a valid integer value";
+    message += InvalidIntegerComplaint;
     return message;
 }
 

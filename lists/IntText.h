@@ -23,6 +23,9 @@ private:
     std::string message_;
 };
 
+// What follows the quoted text in the message for a text that is not an integer.
+inline constexpr std::string_view InvalidIntegerComplaint = "' is not a valid integer value";
+
 // The message for a text that is not an integer: the text in apostrophes, then the complaint.
 std::string InvalidIntegerMessage(std::string_view text);
 

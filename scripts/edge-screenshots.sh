@@ -23,16 +23,15 @@ start() {
     read -r X Y < <(client_origin "$WINDOW")
 }
 stop() { kill "$PROGRAM_PID" 2>/dev/null || true; wait "$PROGRAM_PID" 2>/dev/null || true; }
-trap 'stop; stop_xvfb' EXIT
-
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
+on_exit stop
+export CLICK_PAUSE=0.2
 
 start env
 import -window root -crop 440x40+$((X - 10))+$((Y - 30)) +repage docs/titlebar-icon.png
 convert docs/titlebar-icon.png -scale 200% docs/titlebar-icon.png
-click 60 42 # Edit1
+click_control Edit1
 xdotool type --delay 0 "12"
-xdotool mousemove $((X + 60)) $((Y + 42)) click 3
+click_control Edit1 3
 sleep 0.5
 import -window root -crop 420x300+$((X))+$((Y)) +repage docs/edit-menu.png
 xdotool key Escape
@@ -64,7 +63,7 @@ stop
 # Numbers on the clipboard, to be pasted as a list into L2 from the box's context menu.
 start env
 seq 1000 1100 | xclip -selection clipboard
-xdotool mousemove $((X + 60)) $((Y + 142)) click 3
+click_control Edit2 3
 sleep 0.5
 import -window root -crop 420x330+$((X))+$((Y)) +repage docs/paste-menu.png
 stop

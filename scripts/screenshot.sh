@@ -11,20 +11,20 @@ start_xvfb 640x480x24
 
 build/window/tamrel &
 PROGRAM_PID=$!
-trap 'kill $PROGRAM_PID 2>/dev/null || true; stop_xvfb' EXIT
+on_exit 'kill $PROGRAM_PID 2>/dev/null || true'
 wait_for_window
 sleep 0.5
 # Without a window manager the client area stands at the window's own place.
 read -r X Y < <(client_origin "$WINDOW")
 
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.1; }
+export CLICK_PAUSE=0.1
 enter() { for value in "$@"; do xdotool type --delay 20 "$value"; xdotool key Return; sleep 0.1; done; }
 
-click 60 42    # Edit1
+click_control Edit1
 enter 1 2 3
-click 52 152   # Edit2
+click_control Edit2
 enter 3 4 1
-click 110 220  # Button4
+click_control Button4
 sleep 0.3
 import -window root -crop 413x295+$X+$Y +repage docs/screenshot.png
 echo "docs/screenshot.png written"

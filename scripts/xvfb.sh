@@ -1,9 +1,18 @@
 # Sourced by the scripts that need a real X server: starts a private Xvfb, points DISPLAY at it,
 # and stops it when the script exits; on request starts a window manager on it, waits for a
-# program's window and tells where that window's client area stands. Xvfb picks a free display
+# program's window, tells where that window's client area stands, and clicks its controls by
+# name. A script that sources it says what to do on its way out with on_exit, not with a trap of
+# its own, which would take the place of the one that stops the server. Xvfb picks a free display
 # number itself (-displayfd), so that runs side by side never share one. -noreset keeps it from
 # resetting when its last client goes: the check that it is up is such a client, and a program
 # that connects during the reset is turned away.
+
+# What the script does on its way out, the last thing added first.
+TAMREL_EXIT_ACTIONS=()
+on_exit() {
+    TAMREL_EXIT_ACTIONS=("$1" "${TAMREL_EXIT_ACTIONS[@]}")
+    trap 'for action in "${TAMREL_EXIT_ACTIONS[@]}"; do eval "$action"; done' EXIT
+}
 
 # Stops the window manager, if one was started, and the server, and waits until they are gone.
 stop_xvfb() {
@@ -21,7 +30,7 @@ stop_xvfb() {
 
 start_xvfb() {
     local number_file number
-    trap stop_xvfb EXIT
+    on_exit stop_xvfb
     number_file=$(mktemp)
     Xvfb -displayfd 3 -noreset -screen 0 "${1:-800x600x24}" -nolisten tcp 3>"$number_file" &
     XVFB_PID=$!
@@ -85,4 +94,22 @@ wait_for_window() {
 client_origin() {
     xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
         END {print x + 0, y + 0}'
+}
+
+# Where each control's centre stands in the window's client area: the window's fixed layout,
+# written out here once for every script that works the window by the mouse.
+declare -A CONTROL_CENTRES=(
+    [Edit1]="84 42" [Button1]="196 44" [Button5]="324 44" [Label2]="59 78"
+    [Edit2]="76 142" [Button2]="208 140" [Button6]="324 140" [Label4]="59 170"
+    [Button4]="109 220" [Button3]="269 220" [Label5]="67 262"
+)
+
+# Clicks a control of the window whose client area stands at X, Y (client_origin tells them)
+# with a mouse button (1 unless given), and gives the program CLICK_PAUSE seconds (0.3 unless
+# set) to answer.
+click_control() {
+    local centre=${CONTROL_CENTRES[$1]:?no such control: $1} cx cy
+    read -r cx cy <<<"$centre"
+    xdotool mousemove $((X + cx)) $((Y + cy)) click "${2:-1}"
+    sleep "${CLICK_PAUSE:-0.3}"
 }

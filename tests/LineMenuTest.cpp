@@ -39,6 +39,9 @@ QChar AccessLetter(const QString& text) {
 class LineMenuTest : public TWindowTestCase {
     Q_OBJECT
 
+public:
+    LineMenuTest() : TWindowTestCase(true) {}
+
 private:
     // Opens a line's menu from button by the menu key (Shift+F10 when menuKey is false).
     QMenu* MenuFromButton(QPushButton* button, bool menuKey) {
@@ -57,11 +60,6 @@ private:
     TDisplayLabel* Line(const QString& name) { return form->findChild<TDisplayLabel*>(name); }
 
 private slots:
-    void init() {
-        OpenWindow();
-        QVERIFY(Activate(form.get()));
-    }
-
     // With the keyboard alone: the menu key or Shift+F10 on a button opens the menu of its
     // list's line, and the access letter of «Копировать как список» copies the values.
     void keyboardCopiesEachLine_data() {

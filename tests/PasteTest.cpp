@@ -23,6 +23,9 @@
 class PasteTest : public TWindowTestCase {
     Q_OBJECT
 
+public:
+    PasteTest() : TWindowTestCase(true) {}
+
 private:
     // Opens the box's context menu with the mouse and returns the paste-as-list item.
     QAction* PasteItem(QLineEdit* edit, QMenu*& menu) {
@@ -49,11 +52,6 @@ private:
     }
 
 private slots:
-    void init() {
-        OpenWindow();
-        QVERIFY(Activate(form.get()));
-    }
-
     // A paste enters all of its numbers or, at a piece that does not convert, none: the box then
     // keeps what it held and the one error box names the piece and where it stands.
     void pieces_data() {

@@ -4,10 +4,10 @@
 #include "Announcer.h"
 #include "Application.h"
 #include "EditMenu.h"
+#include "FormGeometry.h"
 #include "IntText.h"
 #include "LineTasks.h"
 #include "ListPaste.h"
-#include "Platform.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
 
@@ -23,8 +23,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
-
 TIntList L1;
 TIntList L2;
 TIntList Matches;
@@ -33,14 +31,6 @@ TIntList L;
 namespace {
 
 constexpr char16_t EnterKey = 13;
-
-QFont DesignFont(bool bold) {
-    QFont font;
-    font.setFamilies(DesignFamilies());
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
-}
 
 TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, bool bold) {
     auto* label = new TDisplayLabel(parent);
@@ -110,28 +100,7 @@ bool IsMenuShortcut(const QKeyEvent& key) {
     return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
 }
 
-constexpr QPoint DesignedPlace{192, 114};
-constexpr QSize DesignedOuterSize{421, 322};
-
 } // namespace
-
-QPoint PlaceOnScreen(QPoint wanted, QSize outer, const QRect& available) {
-    const int x =
-        std::max(std::min(wanted.x(), available.right() + 1 - outer.width()), available.left());
-    const int y =
-        std::max(std::min(wanted.y(), available.bottom() + 1 - outer.height()), available.top());
-    return {x, y};
-}
-
-QSize ClientSizeFor(const QMargins& frame) {
-    constexpr int outerWidth = DesignedOuterSize.width();
-    constexpr int outerHeight = DesignedOuterSize.height();
-    if (frame.isNull()) {
-        // The frame of the system the window was drawn on: 4 pixels around, 23 for the caption.
-        return {outerWidth - 8, outerHeight - 27};
-    }
-    return {outerWidth - frame.left() - frame.right(), outerHeight - frame.top() - frame.bottom()};
-}
 
 TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(this, timing) {
     InstallAccessibleFactory<FormInterface>();

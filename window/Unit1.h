@@ -1,15 +1,29 @@
 #pragma once
 
+// The main window, Form1, and the four lists it works on.
+//
+// The controls, by role. Each list has a frame with its entry box, its line and two buttons:
+//   L1: GroupBox1 — Edit1 (entry), Label2 (its elements), Button1 (finish), Button5 (clear);
+//   L2: GroupBox2 — Edit2 (entry), Label4 (its elements), Button2 (finish), Button6 (clear).
+// Below the frames: Button4 (the intersection), Button3 (exit) and Label5, the result line.
+//
+// Where input goes. A key in an entry box reaches the window's event filter, which hands it
+// through Guard (the one place a handler's failure becomes the error box) to Edit1KeyPress or
+// Edit2KeyPress; Enter converts the box's text and appends it to the list and its line
+// together (TShownList). A click reaches the named handler through Guard in the same way.
+// Button4 runs the intersection (TIntersectionTask) as long work (TLongWork): a slice at a
+// time, its outcome shown at once in Label5 and announced to screen readers (TAnnouncer). A
+// paste as a list (TListPaste) and a copy as a list (TListCopy) run the same way. While long work
+// runs, the window takes no input. Cleared lists are freed while the window is idle
+// (TIdleRelease).
+
 #include "DisplayLabel.h"
 #include "IntList.h"
 #include "LongWork.h"
 #include "ShownList.h"
 
 #include <QChar>
-#include <QMargins>
 #include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -113,11 +127,3 @@ private:
     TIdleRelease release_{nullptr};
     TLongWork work_;
 };
-
-// Where a window of the given outer size opens: at the wanted place when it lies whole on the
-// available area there, otherwise moved just enough to do so (its top-left corner kept on the area
-// when the window is larger than the area).
-QPoint PlaceOnScreen(QPoint wanted, QSize outer, const QRect& available);
-
-// The client size that makes the window 421 x 322 pixels with the given frame around it.
-QSize ClientSizeFor(const QMargins& frame);

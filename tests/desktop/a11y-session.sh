@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb inside a session bus with the accessibility bus, the way a
-# desktop with a screen reader runs a program: Qt's AT-SPI bridge is then active and sends
-# accessibility events.
+# desktop with a screen reader runs a program. Qt's AT-SPI bridge is then on for the program at
+# once, or with A11Y_AS_FOUND set only once a screen reader runs, as on a user's desktop.
 # Usage: a11y-session.sh COMMAND [ARG...]
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 1024x768x24
-runtime=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    on_exit "rm -rf '$XDG_RUNTIME_DIR'"
+fi
+export XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb
+if [ -z "${A11Y_AS_FOUND:-}" ]; then
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+fi
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     bus=$!

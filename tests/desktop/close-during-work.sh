@@ -15,14 +15,13 @@ xclip -selection clipboard -loops 0 -i "$numbers" &
 OFFER_PID=$!
 "$1" &
 PROGRAM_PID=$!
-trap 'kill $PROGRAM_PID $OFFER_PID 2>/dev/null || true; wait $PROGRAM_PID $OFFER_PID 2>/dev/null || true;
-      stop_xvfb; rm -f "$numbers"' EXIT
+on_exit 'kill $PROGRAM_PID $OFFER_PID 2>/dev/null || true; wait $PROGRAM_PID $OFFER_PID 2>/dev/null || true;
+      rm -f "$numbers"'
 wait_for_window Tamrel 20
 main=$WINDOW
 read -r X Y < <(client_origin "$main")
 # L1's box, its menu from the keyboard, and its last item: «Вставить как список».
-xdotool mousemove $((X + 60)) $((Y + 42)) click 1
-sleep 0.2
+click_control Edit1
 xdotool key shift+F10
 sleep 0.3
 xdotool key Up Return

@@ -7,7 +7,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 "$PROGRAM" & app=$!
-trap 'kill $app 2>/dev/null; wait $app 2>/dev/null' EXIT
+on_exit 'kill $app 2>/dev/null; wait $app 2>/dev/null'
 PROGRAM_PID=$app wait_for_window || exit 1
 window=$WINDOW
 sleep 2
@@ -42,19 +42,19 @@ paste_many() {
 
 # Keys wait for the screen reader in turn, as a user's do; one at a time keeps them in order.
 keys() { for key in "$@"; do xdotool key "$key"; sleep 0.5; done; }
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+export CLICK_PAUSE=0.5
 
-click 60 42 # Edit1
+click_control Edit1
 if [ -n "${ELEMENTS:-}" ]; then
     # Long lists: the screen reader must keep up all the same.
     mark "pasting $ELEMENTS numbers into each list"
     paste_many "$ELEMENTS"
-    click 60 142 # Edit2
+    click_control Edit2
     paste_many "$ELEMENTS"
     expected="Список L: 256789101112" # each value at its last occurrence: 3, 4 and 1 come last
 else
     enter 1 2 3
-    click 60 142 # Edit2
+    click_control Edit2
     enter 3 4 1
     expected="Список L: 13"
 fi
@@ -68,11 +68,11 @@ xdotool key space
 heard "$expected" || failed=1
 sleep 1
 mark "click on the intersection button"
-click 110 220
+click_control Button4
 heard "$expected" || failed=1
 sleep 1
 mark "typing error"
-click 60 42 # Edit1
+click_control Edit1
 enter abc
 heard "'abc' is not a valid integer value." || failed=1
 xdotool key Return
@@ -80,7 +80,7 @@ sleep 1
 mark "paste with a bad piece"
 printf '1 x 3' | xclip -selection clipboard
 sleep 0.5
-click 60 142 # Edit2
+click_control Edit2
 keys shift+F10 Up Return
 heard "'x' is not a valid integer value." || failed=1
 heard "Элемент 2 из 3" || failed=1
@@ -92,7 +92,7 @@ mark "clipboard of 10000000 numbers"
 xdotool key Control_R
 heard "control" || failed=1
 sleep 3 # the clipboard's owner may still be sending it to the screen reader
-click 60 42 # Edit1
+click_control Edit1
 keys shift+F10 Up Return
 heard "Ввод элементов… dialog" || failed=1
 heard "Отмена push button" || failed=1

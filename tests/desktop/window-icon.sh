@@ -9,7 +9,7 @@ export QT_QPA_PLATFORM=xcb
 XVFB_ICON_FILE=$(mktemp)
 "$1" &
 PROGRAM_PID=$!
-trap 'kill $PROGRAM_PID 2>/dev/null || true; wait $PROGRAM_PID 2>/dev/null || true; stop_xvfb; rm -f "$XVFB_ICON_FILE"' EXIT
+on_exit 'kill $PROGRAM_PID 2>/dev/null || true; wait $PROGRAM_PID 2>/dev/null || true; rm -f "$XVFB_ICON_FILE"'
 wait_for_window Tamrel 10 || { echo "FAIL: the window was not shown (DISPLAY=$DISPLAY)" >&2; exit 1; }
 class=$(xprop -name Tamrel WM_CLASS)
 # The icon is set once the program's event loop runs, a moment after the window is mapped.

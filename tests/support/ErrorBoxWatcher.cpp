@@ -1,6 +1,7 @@
 #include "ErrorBoxWatcher.h"
 
 #include "Application.h"
+#include "IntText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,8 +46,9 @@ void ErrorBoxWatcher::Poll() {
 }
 
 bool ErrorBoxWatcher::ShowedConversionError(const QString& quoted) const {
-    return Seen > 0 && Text == "'" + quoted + "' is not a valid integer value." &&
-           Title == Application->Title() && Icon == QMessageBox::Critical && OkIsTheButton &&
-           ButtonCount == 1 && Informative.isEmpty() && Details.isEmpty() &&
-           Format == Qt::PlainText;
+    const QString complaint = QString::fromUtf8(
+        InvalidIntegerComplaint.data(), static_cast<qsizetype>(InvalidIntegerComplaint.size()));
+    return Seen > 0 && Text == "'" + quoted + complaint + "." && Title == Application->Title() &&
+           Icon == QMessageBox::Critical && OkIsTheButton && ButtonCount == 1 &&
+           Informative.isEmpty() && Details.isEmpty() && Format == Qt::PlainText;
 }

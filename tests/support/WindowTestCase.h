@@ -9,15 +9,22 @@
 #include <memory>
 
 // The base of the window's test objects: every test function gets a fresh window, shown and
-// waited for, and the window is gone after it.
+// waited for, and active too when the test object asks for it (menus and the clipboard want an
+// active window); the window is gone after the test function.
 class TWindowTestCase : public QObject {
     Q_OBJECT
+
+public:
+    explicit TWindowTestCase(bool active = false) : active_(active) {}
 
 protected:
     std::unique_ptr<TForm1> form;
 
     // A new window in place of the current one, as every test function starts with.
     void OpenWindow();
+
+private:
+    bool active_;
 
 protected slots:
     void init() { OpenWindow(); }

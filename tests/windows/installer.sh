@@ -23,8 +23,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # Wine reads and writes text in the locale's encoding: UTF-8, for the Cyrillic folder names.
 export LC_ALL=C.UTF-8
 fail() { echo "installer: $*" >&2; exit 1; }
+source "$here/wine-display.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+on_exit 'rm -rf "$work"'
 
 drive=$WINEPREFIX/drive_c
 user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
@@ -102,10 +103,7 @@ done
 echo "installer: the program carries its version $version, its manifest and a Windows 10 header"
 
 # --- 2. The installer in Russian, page by page ----------------------------------------------
-source "$here/../../scripts/xvfb.sh"
-wineserver -w
-start_xvfb 1024x768x24
-start_window_manager
+start_wine_desktop
 localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>/dev/null || fail "no Russian locale to make"
 title="Установка Tamrel $version"
 shot() {
@@ -224,9 +222,7 @@ fi
 
 # The command line: with no console on Windows, the program answers in a message box titled
 # tamrel, then ends with status 0 for --version and 2 for what it does not take.
-wineserver -w
-start_xvfb 1024x768x24
-start_window_manager
+start_wine_desktop
 for case in "--version 0" "--bogus 2"; do
     read -r argument want <<<"$case"
     wine "$user_folder/tamrel.exe" "$argument" &

@@ -4,10 +4,6 @@
 # Usage: on-display.sh PROGRAM.exe [ARG...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
-# Wine's desktop process keeps the display it started with: a server still running from an
-# earlier program is let end first.
-wineserver -w
-start_xvfb 1024x768x24
-start_window_manager
+source "$here/wine-display.sh"
+start_wine_desktop
 QT_QPA_PLATFORM=windows bash "$here/wine-run.sh" "$@"

@@ -8,12 +8,8 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
-source "$here/../../scripts/xvfb.sh"
-# Wine's desktop process keeps the display it started with: a server still running from an
-# earlier program is let end first.
-wineserver -w
-start_xvfb 1024x768x24
-start_window_manager
+source "$here/wine-display.sh"
+start_wine_desktop
 
 fail() { echo "user-run: $*" >&2; exit 1; }
 wine "$program" &
@@ -22,7 +18,7 @@ wait_for_window Tamrel 60 || fail "no window titled Tamrel"
 window=$WINDOW
 sleep 2
 read -r X Y < <(client_origin "$window")
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+export CLICK_PAUSE=0.5
 # The share of dark pixels in the upper list's line, where its digits are drawn.
 ink() {
     import -window root png:- | convert - -crop 60x13+$((X + 56))+$((Y + 72)) +repage \
@@ -30,7 +26,7 @@ ink() {
 }
 
 before=$(ink)
-click 60 42 # Edit1
+click_control Edit1
 xdotool type --delay 50 12
 xdotool key Return
 sleep 1
@@ -42,7 +38,7 @@ if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
         "$TAMREL_SCREENSHOTS/windows-window.png"
 fi
 
-click 60 42
+click_control Edit1
 xdotool type --delay 50 abc
 xdotool key Return
 wait_for_window tamrel 30 || fail "no error box titled tamrel"
@@ -58,7 +54,7 @@ fi
 xdotool windowactivate --sync "$box" key Return
 sleep 1
 
-click $((232 + 37)) $((208 + 12)) # «Выход»
+click_control Button3 # «Выход»
 status=0
 timeout 30 tail --pid=$app -f /dev/null || fail "the program did not end"
 wait $app || status=$?
