@@ -10,6 +10,7 @@
 //     another program, as a user's copy is.
 // Usage: long_lists_bench [long] [short]   (10,000,000 and 100,000 by default)
 #include "Application.h"
+#include "ClipboardOffer.h"
 #include "Intersection.h"
 #include "ResidentMemory.h"
 #include "Unit1.h"
@@ -21,9 +22,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -132,30 +130,6 @@ double MedianMenuOpening(TForm1& form) {
     return Median(times);
 }
 
-// Puts text on the clipboard from another program where that can be done, else from this one.
-// Returns the program offering it, to be ended afterwards.
-QProcess* OfferOnClipboard(const QString& text) {
-    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || xclip.isEmpty()) {
-        QGuiApplication::clipboard()->setText(text);
-        return nullptr;
-    }
-    auto* offer = new QProcess;
-    offer->start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                         QStringLiteral("-loops"), QStringLiteral("0")});
-    offer->waitForStarted();
-    offer->write(text.toLatin1());
-    offer->closeWriteChannel();
-    QElapsedTimer wait;
-    wait.start();
-    while ((QGuiApplication::clipboard()->ownsClipboard() ||
-            !QGuiApplication::clipboard()->mimeData()->hasText()) &&
-           wait.elapsed() < 30000) {
-        QApplication::processEvents();
-    }
-    return offer;
-}
-
 void Verdict(const char* what, double ratio, double goal) {
     std::printf("%-58s %6.2f  (goal <= %.1f: %s)\n", what, ratio, goal,
                 ratio <= goal ? "met" : "NOT MET");
@@ -244,16 +218,11 @@ int main(int argc, char** argv) {
     QGuiApplication::clipboard()->clear();
     const double menuEmpty = MedianMenuOpening(form);
     QString hundredMegabytes = Numbers(100 * 1000 * 1000 / 9, 10000000, 1);
-    QProcess* offer = OfferOnClipboard(hundredMegabytes);
+    const ClipboardOffer offer(hundredMegabytes);
     hundredMegabytes = QString();
     const double menuFull = MedianMenuOpening(form);
     std::printf("\ncontext menu: median %.2f ms with an empty clipboard, %.2f ms with 100 MB%s\n",
-                menuEmpty, menuFull, offer != nullptr ? " offered by xclip" : "");
+                menuEmpty, menuFull, offer.FromAnotherProgram() ? " offered by xclip" : "");
     Verdict("context menu, 100 MB clipboard against empty", menuFull / menuEmpty, 2.0);
-    if (offer != nullptr) {
-        offer->kill();
-        offer->waitForFinished();
-        delete offer;
-    }
     return 0;
 }

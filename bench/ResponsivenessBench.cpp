@@ -12,6 +12,7 @@
 // Usage: responsiveness_bench [count...]
 //        (bash bench/responsiveness.sh runs it on a private X server)
 #include "Application.h"
+#include "ClipboardOffer.h"
 #include "ResidentMemory.h"
 #include "SystemMemory.h"
 #include "Unit1.h"
@@ -28,11 +29,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -81,48 +80,6 @@ void ResetPeak() {
         refs.write("5");
     }
 }
-
-bool OnX11() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// Offers text on the clipboard from another program where that can be done (X11 with xclip),
-// as a user's copy is; from this one otherwise. Ended by Withdraw.
-class ClipboardOffer {
-public:
-    explicit ClipboardOffer(const QString& text) {
-        const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-        if (!OnX11() || xclip.isEmpty()) {
-            QGuiApplication::clipboard()->setText(text);
-            return;
-        }
-        offer_ = std::make_unique<QProcess>();
-        offer_->start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                              QStringLiteral("-loops"), QStringLiteral("0")});
-        offer_->waitForStarted();
-        offer_->write(text.toLatin1());
-        offer_->closeWriteChannel();
-        QElapsedTimer wait;
-        wait.start();
-        while ((QGuiApplication::clipboard()->ownsClipboard() ||
-                !QGuiApplication::clipboard()->mimeData()->hasText()) &&
-               wait.elapsed() < 60000) {
-            QApplication::processEvents();
-        }
-    }
-    ClipboardOffer(const ClipboardOffer&) = delete;
-    ClipboardOffer& operator=(const ClipboardOffer&) = delete;
-    ~ClipboardOffer() {
-        if (offer_ != nullptr) {
-            offer_->kill();
-            offer_->waitForFinished();
-        }
-    }
-    bool FromAnotherProgram() const { return offer_ != nullptr; }
-
-private:
-    std::unique_ptr<QProcess> offer_;
-};
 
 // The median of three reads of the clipboard by the minimal program; -1 where it cannot read
 // what this program offers.

@@ -16,18 +16,6 @@
 
 #include <memory>
 
-namespace {
-
-QString Numbers(int count, int from) {
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        text += QString::number(from + i) + '\n';
-    }
-    return text;
-}
-
-} // namespace
-
 class BusyCursorTest : public TWindowTestCase {
     Q_OBJECT
 
@@ -59,9 +47,9 @@ private slots:
             std::make_unique<TForm1>(nullptr, longWork ? TWorkTiming{0, 0, 0, 0} : TWorkTiming{});
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(Fill(1, Numbers(elements, 0)));
-        QVERIFY(Fill(2, Numbers(elements, elements / 2)));
-        QGuiApplication::clipboard()->setText(Numbers(elements, 7));
+        QVERIFY(Fill(1, NumberLines(elements, 0)));
+        QVERIFY(Fill(2, NumberLines(elements, elements / 2)));
+        QGuiApplication::clipboard()->setText(NumberLines(elements, 7));
 
         QList<int> cursors;
         QList<int> values;

@@ -34,14 +34,6 @@ TSnapshot Snapshot(const TForm1& form) {
             form.Edit1->text(),  form.Edit2->text(),  QGuiApplication::clipboard()->text()};
 }
 
-QString Numbers(int count, int from) {
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        text += QString::number(from + i) + '\n';
-    }
-    return text;
-}
-
 } // namespace
 
 class LongWorkTest : public TWindowTestCase {
@@ -66,8 +58,8 @@ private:
     // Lists of 20,000 elements each, an old result on the line, typed text in both boxes and
     // text on the clipboard: all that a task must leave as it was.
     void Prepare() {
-        Fill(1, Numbers(20000, 0));
-        Fill(2, Numbers(20000, 10000));
+        Fill(1, NumberLines(20000, 0));
+        Fill(2, NumberLines(20000, 10000));
         Enter(form->Edit1, "-5");
         Enter(form->Edit2, "-5");
         form->Button4Click();
@@ -75,7 +67,7 @@ private:
         Enter(form->Edit2, "7");
         form->Edit1->setText("typed");
         form->Edit2->setText("12");
-        QGuiApplication::clipboard()->setText(Numbers(30000, 100));
+        QGuiApplication::clipboard()->setText(NumberLines(30000, 100));
     }
 
     // Starts the task the row names, as the user does.

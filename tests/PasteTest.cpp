@@ -226,10 +226,7 @@ private slots:
 
     // A long paste shows its progress over the window, with a button that cancels it.
     void longPasteShowsItsProgress() {
-        QString text;
-        for (int i = 0; i < 400000; ++i) {
-            text += QString::number(i) + '\n';
-        }
+        const QString text = NumberLines(400000);
         // Short slices and a progress window at once: the paste shows it long before it ends.
         form = std::make_unique<TForm1>(nullptr, TWorkTiming{1, 0, 0, 0});
         form->show();

@@ -77,6 +77,15 @@ template <class Range> QString Concatenated(const Range& values) {
     return shown;
 }
 
+// The values from, from + 1, ... one a line, as a paste or a copy as a list takes them.
+inline QString NumberLines(int count, int from = 0) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += QString::number(from + i) + '\n';
+    }
+    return text;
+}
+
 // One of the window's two lists with the controls that belong to it.
 struct TListSide {
     QLineEdit* Edit;

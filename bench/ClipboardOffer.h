@@ -1,0 +1,50 @@
+// Offers text on the clipboard from another program where that can be done (X11 with xclip),
+// as a user's copy is; from this program otherwise. The offer ends with the object.
+#pragma once
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include <memory>
+
+class ClipboardOffer {
+public:
+    explicit ClipboardOffer(const QString& text) {
+        const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || xclip.isEmpty()) {
+            QGuiApplication::clipboard()->setText(text);
+            return;
+        }
+        offer_ = std::make_unique<QProcess>();
+        offer_->start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-loops"), QStringLiteral("0")});
+        offer_->waitForStarted();
+        offer_->write(text.toLatin1());
+        offer_->closeWriteChannel();
+        // Until this program sees the other one's text: a large one takes xclip a while to read.
+        QElapsedTimer wait;
+        wait.start();
+        while ((QGuiApplication::clipboard()->ownsClipboard() ||
+                !QGuiApplication::clipboard()->mimeData()->hasText()) &&
+               wait.elapsed() < 60000) {
+            QApplication::processEvents();
+        }
+    }
+    ClipboardOffer(const ClipboardOffer&) = delete;
+    ClipboardOffer& operator=(const ClipboardOffer&) = delete;
+    ~ClipboardOffer() {
+        if (offer_ != nullptr) {
+            offer_->kill();
+            offer_->waitForFinished();
+        }
+    }
+    bool FromAnotherProgram() const { return offer_ != nullptr; }
+
+private:
+    std::unique_ptr<QProcess> offer_;
+};
