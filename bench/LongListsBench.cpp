@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "ClipboardOffer.h"
 #include "Intersection.h"
+#include "NumberText.h"
 #include "ResidentMemory.h"
 #include "Unit1.h"
 
@@ -38,17 +39,6 @@ double Median(std::vector<double> values) {
 
 double Milliseconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-// count distinct numbers, one per line, from start on in steps of step.
-QString Numbers(long long count, long long start, long long step) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(count) * 10);
-    for (long long i = 0; i < count; ++i) {
-        text += std::to_string(start + i * step);
-        text += '\n';
-    }
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Pastes text as a list into edit's list and returns the milliseconds until it is entered.

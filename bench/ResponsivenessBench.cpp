@@ -13,6 +13,7 @@
 //        (bash bench/responsiveness.sh runs it on a private X server)
 #include "Application.h"
 #include "ClipboardOffer.h"
+#include "NumberText.h"
 #include "ResidentMemory.h"
 #include "SystemMemory.h"
 #include "Unit1.h"
@@ -47,38 +48,6 @@ namespace {
 
 double Milliseconds(qint64 nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
-}
-
-// count numbers, one per line, from start on in steps of step.
-QString Numbers(long long count, long long start, long long step) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(count) * 10);
-    for (long long i = 0; i < count; ++i) {
-        text += std::to_string(start + i * step);
-        text += '\n';
-    }
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The peak resident memory (VmHWM) in KiB, and starting it again from now.
-long PeakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
-
-void ResetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) {
-        refs.write("5");
-    }
 }
 
 // The median of three reads of the clipboard by the minimal program; -1 where it cannot read
