@@ -245,6 +245,9 @@ private slots:
         QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
         // scripts/edge-screenshots.sh keeps a picture of the dialog over its window.
         if (const QString shots = qEnvironmentVariable("TAMREL_SCREENSHOTS"); !shots.isEmpty()) {
+            // The bar well under way, as a user mostly sees it.
+            QTRY_VERIFY(shown.isNull() || progress->value() >= 5);
+            QVERIFY(!shown.isNull());
             QImage picture = form->grab().toImage();
             QPainter painter(&picture);
             const QPoint at = progress->mapToGlobal(QPoint(0, 0)) - form->mapToGlobal(QPoint(0, 0));
