@@ -224,7 +224,7 @@ private slots:
         QVERIFY(!L1.Started);
     }
 
-    // A long paste shows its progress over the window, with a button that cancels it.
+    // A long paste shows its progress over the window, with its cancel button.
     void longPasteShowsItsProgress() {
         const QString text = NumberLines(400000);
         // Short slices and a progress window at once: the paste shows it long before it ends.
