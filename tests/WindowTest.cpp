@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -436,8 +437,10 @@ private slots:
         QVERIFY(!display->text().isEmpty());
         QVERIFY(Activate(form.get()));
 
-        QTest::mouseMove(form->windowHandle(),
-                         display->mapTo(form.get(), QPoint(3, display->height() / 2)));
+        // What Qt sends once the pointer has rested on the line, without the rest's 700 ms.
+        const QPoint over(3, display->height() / 2);
+        QHelpEvent rested(QEvent::ToolTip, over, display->mapToGlobal(over));
+        QApplication::sendEvent(display, &rested);
         QTRY_VERIFY(QToolTip::isVisible());
         const QString tip = QToolTip::text();
         for (const QString& line : tip.split('\n')) {
