@@ -29,9 +29,7 @@ void ClearList(TIntList& list) noexcept;
 
 // The nodes a list has dropped and not yet freed, freed a part at a time on request or all at once
 // when it goes; once it has freed many, their memory goes back to the system when it is told to,
-// and when it goes. A list rebuilt from
-// scratch frees its old nodes as it appends the new ones: each new node then gets the memory the
-// allocator has just taken back, still in the cache, instead of a freed block it must first fetch.
+// and when it goes.
 class TDroppedNodes {
 public:
     TDroppedNodes() noexcept = default;
@@ -43,8 +41,6 @@ public:
 
     // Also takes the nodes of list, to be freed after those already held.
     void Add(TIntList& list) noexcept;
-    // Frees the next node, if any is left.
-    void FreeOne() noexcept;
     // Frees up to count nodes and returns whether any are left.
     bool FreeSome(std::size_t count) noexcept;
     bool Empty() const noexcept { return first_ == nullptr; }
@@ -54,6 +50,8 @@ public:
     void ReturnMemory() noexcept;
 
 private:
+    void FreeOne() noexcept;
+
     TNode* first_ = nullptr;
     TNode* last_ = nullptr;
     std::size_t freed_ = 0;

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "IntersectionCases.h"
+#include "Platform.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"
 

@@ -2,10 +2,8 @@
 
 #include "ErrorBoxText.h"
 #include "IntText.h"
-#include "Platform.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QString>
 #include <QTranslator>
 

@@ -183,18 +183,21 @@ void TDisplayLabel::Resize() {
 }
 
 void TDisplayLabel::SetCaption(QString text) {
-    if (text == caption_) {
-        return;
-    }
     const qreal width = WidthOf(text);
-    SetCaption(std::move(text), width);
+    TakeCaption(std::move(text), width);
 }
 
 void TDisplayLabel::SetCaption(QString text, qreal width) {
+    // A short text is measured whole, as SetCaption(text) measures it.
+    const qreal measured = text.size() <= WholeMeasureLimit ? WidthOf(text) : width;
+    TakeCaption(std::move(text), measured);
+}
+
+void TDisplayLabel::TakeCaption(QString text, qreal width) {
     if (text == caption_) {
         return;
     }
-    textWidth_ = text.size() <= WholeMeasureLimit ? WidthOf(text) : width;
+    textWidth_ = width;
     if (caption_.size() <= AccessibleChangeLimit && text.size() <= AccessibleChangeLimit) {
         QAccessibleTextUpdateEvent changed(this, 0, caption_, text);
         caption_ = std::move(text);

@@ -74,6 +74,8 @@ private:
     qreal WidthOf(QStringView text) const;
     void MeasureCharacters();
     void Resize();
+    // Replaces the text with one of the given width.
+    void TakeCaption(QString text, qreal width);
 
     QString caption_;
     qreal textWidth_ = 0;
@@ -103,9 +105,6 @@ private:
     QString text_;
     qreal width_ = 0;
 };
-
-// The values of a list, one per line, as «Копировать как список» puts them on the clipboard.
-QString ListLines(const TIntList& list);
 
 // Up to this many characters a changed caption is sent to screen readers whole; a longer one is
 // announced as a change of name, which they then read as far as they need.

@@ -23,6 +23,14 @@ namespace {
 constexpr int PiecesAtATime = 1024;
 constexpr qsizetype CharactersAtATime = qsizetype{1} << 16;
 
+// What copying a character of the line costs, against converting one of the pasted text.
+constexpr double LineCopyCost = 0.05;
+
+// A count as Russian writes it, its thousands set apart: «1 000 003».
+QString RussianNumber(qsizetype number) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(qlonglong(number));
+}
+
 bool IsSeparator(QChar c) {
     switch (c.unicode()) {
     case u' ':
@@ -74,9 +82,7 @@ QStringView NextPiece(QStringView text, qsizetype& position) {
 }
 
 QString PiecePosition(qsizetype number, qsizetype count) {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    return QString::fromUtf16(PiecePositionText)
-        .arg(russian.toString(qlonglong(number)), russian.toString(qlonglong(count)));
+    return QString::fromUtf16(PiecePositionText).arg(RussianNumber(number), RussianNumber(count));
 }
 
 TListPaste::TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer)
@@ -168,13 +174,12 @@ void TListPaste::CountRest() {
 }
 
 double TListPaste::Progress() const {
-    // Copying the line costs a small part of converting the same number of characters.
-    const double line = 0.05 * static_cast<double>(shown_.Display->text().size());
+    const double line = LineCopyCost * static_cast<double>(shown_.Display->text().size());
     const double total = line + static_cast<double>(text_.size());
     if (total <= 0) {
         return 0;
     }
-    return (0.05 * static_cast<double>(copied_) + static_cast<double>(position_)) / total;
+    return (LineCopyCost * static_cast<double>(copied_) + static_cast<double>(position_)) / total;
 }
 
 void TListPaste::Commit() {
@@ -183,7 +188,5 @@ void TListPaste::Commit() {
     }
     AppendList(shown_.List, staged_);
     line_.ShowIn(*shown_.Display);
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    announcer_.Announce(
-        QString::fromUtf16(PastedCountText).arg(russian.toString(qlonglong(entered_))));
+    announcer_.Announce(QString::fromUtf16(PastedCountText).arg(RussianNumber(entered_)));
 }

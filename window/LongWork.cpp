@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,7 @@ bool IsInput(QEvent::Type type) {
 TLongWork::TLongWork(QWidget* window, TWorkTiming timing) : window_(window), timing_(timing) {
     next_.setSingleShot(true);
     next_.setTimerType(Qt::PreciseTimer);
+    connect(&next_, &QTimer::timeout, this, &TLongWork::RunSlice);
 }
 
 TLongWork::~TLongWork() {
@@ -73,27 +75,22 @@ void TLongWork::Start(std::unique_ptr<TLongTask> task, bool firstSliceNow) {
     elapsed_.start();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     qApp->installEventFilter(this);
-    filtering_ = true;
-    next_.disconnect();
+    syncFirst_ = !firstSliceNow;
     if (firstSliceNow) {
-        connect(&next_, &QTimer::timeout, this, &TLongWork::RunSlice);
         RunSlice();
-        return;
+    } else {
+        next_.start(0);
     }
-    connect(&next_, &QTimer::timeout, this, [this] {
-        // The menu that started the task has closed; the screen shows the window without it,
-        // and the busy cursor, before the first slice holds the event loop.
-        next_.disconnect();
-        connect(&next_, &QTimer::timeout, this, &TLongWork::RunSlice);
-        QGuiApplication::sync();
-        RunSlice();
-    });
-    next_.start(0);
 }
 
 void TLongWork::RunSlice() {
     if (task_ == nullptr) {
         return;
+    }
+    if (std::exchange(syncFirst_, false)) {
+        // The menu that started the task has closed; the screen shows the window without it,
+        // and the busy cursor, before the first slice holds the event loop.
+        QGuiApplication::sync();
     }
     ++slices_;
     std::exception_ptr failure;
@@ -103,11 +100,12 @@ void TLongWork::RunSlice() {
             End(slices_ > 1);
             return;
         }
-        if (progress_ == nullptr && elapsed_.elapsed() >= timing_.QuietMilliseconds) {
+        const bool showNow =
+            progress_ == nullptr && elapsed_.elapsed() >= timing_.QuietMilliseconds;
+        if (showNow) {
             ShowProgress();
-            moved_.start();
-            progress_->setValue(static_cast<int>(task_->Progress() * ProgressSteps));
-        } else if (progress_ != nullptr && moved_.elapsed() >= timing_.ProgressMilliseconds) {
+        }
+        if (progress_ != nullptr && (showNow || moved_.elapsed() >= timing_.ProgressMilliseconds)) {
             moved_.start();
             progress_->setValue(static_cast<int>(task_->Progress() * ProgressSteps));
         }
@@ -170,12 +168,11 @@ void TLongWork::End(bool swallowInput) {
         QGuiApplication::sync();
     }
     qApp->removeEventFilter(this);
-    filtering_ = false;
     ending_ = false;
 }
 
 bool TLongWork::eventFilter(QObject* watched, QEvent* event) {
-    if (!filtering_ || !IsInput(event->type())) {
+    if (!IsInput(event->type())) {
         return false;
     }
     const auto* widget = qobject_cast<const QWidget*>(watched);

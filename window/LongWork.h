@@ -84,7 +84,9 @@ private:
     QWidget* window_;
     TWorkTiming timing_;
     std::unique_ptr<TLongTask> task_;
-    bool filtering_ = false;
+    // The first slice waits for the screen to catch up with the window.
+    bool syncFirst_ = false;
+    // The filter stays while the last slice's input is taken off the queue.
     bool ending_ = false;
     int slices_ = 0;
     QElapsedTimer elapsed_;

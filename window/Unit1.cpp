@@ -179,10 +179,6 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     LookUpEditMenuIcons(this);
 }
 
-TForm1::~TForm1() {
-    work_.Cancel();
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
     // Long work ends with the window, leaving the lists as they were; the program then ends.
     work_.Cancel();
@@ -293,10 +289,8 @@ bool TForm1::ButtonEvent(QPushButton* button, QEvent* event) {
 
 void TForm1::FormCreate() {
     for (const TSide& side : sides_) {
-        release_.Take(*side.List);
-        side.Display->SetCaption(QString());
+        ClearSide(side);
     }
-    EmptyResultLine();
 }
 
 void TForm1::KeyPress(const TSide& side, QChar& Key) {
@@ -364,14 +358,14 @@ void TForm1::Button3Click() {
 
 void TForm1::Button4Click() {
     work_.Start(std::make_unique<TIntersectionTask>(L1, L2, Matches, L, *Label5, release_,
-                                                    [this](bool found) {
-                                                        resultShown_ = found;
-                                                        // The line changes where the focus is
-                                                        // not; a screen reader is told the
-                                                        // result outright.
-                                                        announcer_->Announce(Label5->text());
-                                                    }),
+                                                    [this](bool found) { ResultShown(found); }),
                 true);
+}
+
+void TForm1::ResultShown(bool found) {
+    resultShown_ = found;
+    // The line changes where the focus is not; a screen reader is told the result outright.
+    announcer_->Announce(Label5->text());
 }
 
 void TForm1::Button5Click() {

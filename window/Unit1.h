@@ -46,7 +46,6 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr, TWorkTiming timing = {});
-    ~TForm1() override;
 
     TDisplayLabel* Label5;
     QPushButton* Button3;
@@ -113,6 +112,8 @@ private:
     void KeyPress(const TSide& side, QChar& Key);
     void ClearSide(const TSide& side);
     void EmptyResultLine();
+    // Told by the intersection once Label5 shows its outcome.
+    void ResultShown(bool found);
     void CopyAsList(const TDisplayLabel* line, const TIntList* list);
     void PasteAsList(const TSide& side);
     void ShowEditMenu(const TSide& side, const QPoint& globalPos);
