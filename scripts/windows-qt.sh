@@ -57,10 +57,18 @@ source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 # offscreen one for tests without a display. Everything else is left out: the modules and the
 # dialogs and widgets the program never shows, and the rich-text readers and writers it never
 # calls (its texts are plain); tablet events too, since Debian's source lacks the Wintab headers.
-# FEATURE_opengl alone would leave dynamic GL on.
+# FEATURE_opengl alone would leave dynamic GL on. Nor is the MIME database built in: the program
+# names no MIME type, and the database is the largest part of Qt's data, under a licence of its own.
+#
+# The libraries say nothing of the machine they were built on: source and build paths are mapped
+# to neutral names, and a relocatable Qt compiles in no install prefix (the program's built-in
+# qt.conf says where Qt's files are, which is nowhere).
 cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$source=qtbase -ffile-prefix-map=$work/build=qtbase-build" \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$source=qtbase -ffile-prefix-map=$work/build=qtbase-build" \
+    -DFEATURE_relocatable=ON -DFEATURE_mimetype_database=OFF \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \

@@ -1,0 +1,196 @@
+// Paste as a list: the clipboard's numbers entered, all of them or none, as long work.
+#include "ListPaste.h"
+
+#include "Announcer.h"
+#include "Platform.h"
+#include "IntText.h"
+#include "SystemMemory.h"
+#include "Utf8.h"
+#include "WindowTexts.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// How much is done between looks at the clock: some tens of microseconds' worth.
+constexpr int PiecesAtATime = 1024;
+constexpr qsizetype CharactersAtATime = qsizetype{1} << 16;
+
+// What copying a character of the line costs, against converting one of the pasted text.
+constexpr double LineCopyCost = 0.05;
+
+// A count as Russian writes it, its thousands set apart: «1 000 003».
+QString RussianNumber(qsizetype number) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(qlonglong(number));
+}
+
+bool IsSeparator(QChar c) {
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u',':
+    case u';':
+    case 0x85:   // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Converts a piece as Enter converts a typed text. Pieces of a few ASCII characters, which nearly
+// all are, are handed over from the stack: a paste of millions of numbers would otherwise make
+// millions of small allocations.
+std::optional<std::int32_t> ParsePiece(QStringView piece) {
+    std::array<char, 32> ascii;
+    if (piece.size() <= static_cast<qsizetype>(ascii.size())) {
+        std::size_t length = 0;
+        for (QChar c : piece) {
+            if (c.unicode() >= 128) {
+                return ParseInt32(TUtf8(piece).View());
+            }
+            ascii[length++] = static_cast<char>(c.unicode());
+        }
+        return ParseInt32(std::string_view(ascii.data(), length));
+    }
+    return ParseInt32(TUtf8(piece).View());
+}
+
+} // namespace
+
+QStringView NextPiece(QStringView text, qsizetype& position) {
+    while (position < text.size() && IsSeparator(text[position])) {
+        ++position;
+    }
+    const qsizetype start = position;
+    while (position < text.size() && !IsSeparator(text[position])) {
+        ++position;
+    }
+    return text.mid(start, position - start);
+}
+
+QString PiecePosition(qsizetype number, qsizetype count) {
+    return QString::fromUtf16(PiecePositionText).arg(RussianNumber(number), RussianNumber(count));
+}
+
+TListPaste::TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer)
+    : shown_(shown), release_(release), announcer_(announcer), line_(*shown.Display) {}
+
+TListPaste::~TListPaste() {
+    release_.Take(staged_);
+}
+
+QString TListPaste::Title() const {
+    return QString::fromUtf16(PasteProgressText);
+}
+
+bool TListPaste::Work(const QDeadlineTimer& deadline) {
+    do {
+        switch (phase_) {
+        case TPhase::Read: {
+            text_ = ReadClipboardText();
+            qsizetype position = 0;
+            if (NextPiece(text_, position).isEmpty()) {
+                return true; // nothing but separators: nothing to enter, nothing to complain about
+            }
+            phase_ = TPhase::CopyLine;
+            // The transfer may have taken long: the window gets the event loop back at once.
+            return false;
+        }
+        case TPhase::CopyLine:
+            CopyLine();
+            break;
+        case TPhase::Enter:
+            Enter();
+            if (phase_ == TPhase::Enter && position_ >= text_.size()) {
+                return true;
+            }
+            break;
+        case TPhase::CountRest:
+            CountRest();
+            break;
+        }
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+void TListPaste::CopyLine() {
+    const QString& shown = shown_.Display->text();
+    if (copied_ == 0) {
+        // The digits of the pieces take about as many characters as the pieces themselves; more
+        // only for hexadecimal ones, which the caption then grows for.
+        CheckAllocation();
+        line_.Reserve(shown.size() + text_.size());
+    }
+    const qsizetype part = std::min(shown.size() - copied_, CharactersAtATime);
+    line_.Append(QStringView(shown).mid(copied_, part));
+    copied_ += part;
+    if (copied_ == shown.size()) {
+        phase_ = TPhase::Enter;
+    }
+}
+
+void TListPaste::Enter() {
+    std::string digits;
+    for (int i = 0; i < PiecesAtATime; ++i) {
+        const QStringView piece = NextPiece(text_, position_);
+        if (piece.isEmpty()) {
+            break;
+        }
+        const std::optional<std::int32_t> value = ParsePiece(piece);
+        if (!value) {
+            badPiece_ = piece.toString();
+            piecesInAll_ = entered_ + 1;
+            phase_ = TPhase::CountRest;
+            break;
+        }
+        AppendValue(staged_, *value);
+        AppendDecimalText(digits, *value);
+        ++entered_;
+    }
+    line_.AppendAscii(digits);
+}
+
+void TListPaste::CountRest() {
+    for (int i = 0; i < PiecesAtATime; ++i) {
+        if (NextPiece(text_, position_).isEmpty()) {
+            throw TPlacedConversionError(TUtf8(badPiece_).View(),
+                                         PiecePosition(entered_ + 1, piecesInAll_));
+        }
+        ++piecesInAll_;
+    }
+}
+
+double TListPaste::Progress() const {
+    const double line = LineCopyCost * static_cast<double>(shown_.Display->text().size());
+    const double total = line + static_cast<double>(text_.size());
+    if (total <= 0) {
+        return 0;
+    }
+    return (LineCopyCost * static_cast<double>(copied_) + static_cast<double>(position_)) / total;
+}
+
+void TListPaste::Commit() noexcept {
+    if (entered_ == 0) {
+        return;
+    }
+    // The list first, then the line: neither can fail, and nothing comes between them.
+    AppendList(shown_.List, staged_);
+    line_.ShowIn(*shown_.Display);
+    try {
+        announcer_.Announce(QString::fromUtf16(PastedCountText).arg(RussianNumber(entered_)));
+    } catch (...) {
+        // The numbers are entered; only the screen reader's word of it is lost.
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "CaptionBuilder.h"
+#include "IdleRelease.h"
+#include "IntText.h"
+#include "LongWork.h"
+#include "ShownList.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <string_view>
+#include <utility>
+
+class TAnnouncer;
+
+// The conversion error of a piece of a paste, with where the piece stood in it.
+class TPlacedConversionError : public TConversionError {
+public:
+    TPlacedConversionError(std::string_view text, QString where)
+        : TConversionError(text), where_(std::move(where)) {}
+    const QString& Where() const noexcept { return where_; }
+
+private:
+    QString where_;
+};
+
+// The next piece of text at or after position, which is moved past it; an empty view when no
+// piece is left. A pasted text is split at blanks, tabs, line breaks, commas and semicolons, and
+// empty pieces are skipped.
+QStringView NextPiece(QStringView text, qsizetype& position);
+
+// Where a piece stands among all of a paste's pieces, for the error box ("Element 1 000 003 of
+// 1 000 005").
+QString PiecePosition(qsizetype number, qsizetype count);
+
+// Enters the pieces of the clipboard's text into a list as if each had been typed into the edit
+// box and Enter pressed, all of them or none. The pieces are converted, linked into nodes of their
+// own and their digits added to a copy of the line, a part at a time; only when every piece has
+// converted do the list and its line take them, at once. At a piece that does not convert nothing
+// is entered, the box keeps what it held, and the usual error box names that piece and says where
+// it stands. Once entered, screen readers are told how many numbers it entered.
+class TListPaste : public TLongTask {
+public:
+    TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer);
+    ~TListPaste() override;
+
+    QString Title() const override;
+    bool Work(const QDeadlineTimer& deadline) override;
+    double Progress() const override;
+    void Commit() noexcept override;
+
+private:
+    enum class TPhase {
+        Read,     // the clipboard's text, at once: the transfer cannot be taken in parts
+        CopyLine, // the line as it stands, which the new digits follow
+        Enter,    // each piece converted, linked and its digits added
+        CountRest // after a piece that does not convert: how many pieces there are in all
+    };
+
+    void CopyLine();
+    void Enter();
+    void CountRest();
+
+    TShownList shown_;
+    TIdleRelease& release_;
+    TAnnouncer& announcer_;
+    TPhase phase_ = TPhase::Read;
+    QString text_;
+    qsizetype position_ = 0;
+    qsizetype copied_ = 0;
+    TIntList staged_;
+    qsizetype entered_ = 0;
+    TCaptionBuilder line_;
+    QString badPiece_;
+    qsizetype piecesInAll_ = 0;
+};
