@@ -6,6 +6,7 @@ set -euo pipefail
 run_packages=(
     g++ cmake make                # toolchain
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
+    libxcb1-dev                   # asks the X server who holds the clipboard
     libqt6svg6                    # draws the program's SVG icon
     qt6-translations-l10n         # Qt's own texts (edit menus, standard buttons) in Russian
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window
@@ -15,7 +16,7 @@ test_packages=(
     libgtest-dev                  # list model tests
     weston                        # a headless Wayland compositor for the window tests
     xvfb xauth x11-utils          # a real X server for the desktop tests and the screenshots
-    dbus at-spi2-core             # a session with the accessibility bus for the screen-reader tests
+    dbus at-spi2-core python3-pyatspi # the accessibility bus, and a client of it for the tests
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool xclip # Orca, its speech
     desktop-file-utils appstream  # validating the desktop entry and the AppStream data
     dpkg-dev file lintian         # building and checking the Debian package

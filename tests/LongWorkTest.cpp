@@ -10,14 +10,19 @@
 #include "WindowTesting.h"
 #include "WindowTexts.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -34,12 +39,25 @@ TSnapshot Snapshot(const TForm1& form) {
             form.Edit1->text(),  form.Edit2->text(),  QGuiApplication::clipboard()->text()};
 }
 
+// What an assistive tool reaches of a control.
+QAccessibleInterface* Accessible(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control);
+}
+
+// The work's pace for the tests: a slice does one part of the work, and the progress window comes
+// up at once or never.
+TWorkTiming Sliced(int pause, bool progress) {
+    return {0, pause, progress ? 0 : 1000 * 1000, 0};
+}
+
 } // namespace
 
 class LongWorkTest : public TWindowTestCase {
     Q_OBJECT
 
 private:
+    std::map<QString, TSnapshot> alone_;
+
     // A window whose work takes the least it can per slice, and shows its progress at once: each
     // slice is one step of a known size, so that a task takes the same slices every time.
     void OpenSlicedWindow() {
@@ -189,7 +207,7 @@ private slots:
     }
 
     // Clicks, keys and menus meant for the window while the work runs are dropped: none of them
-    // acts afterwards.
+    // acts afterwards. (Exit is let through; exitEndsWork tries it.)
     void inputIsDroppedWhileWorking_data() {
         QTest::addColumn<QString>("task");
         QTest::newRow("paste") << "paste";
@@ -206,7 +224,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         QVERIFY(form->Working());
-        for (QPushButton* button : {form->Button5, form->Button6, form->Button3, form->Button4}) {
+        for (QPushButton* button : {form->Button5, form->Button6, form->Button4}) {
             QTest::mouseClick(button, Qt::LeftButton);
         }
         QTest::keyClicks(form->Edit2, "9");
@@ -235,6 +253,269 @@ private slots:
         } else {
             QCOMPARE(now.ResultLine, before.ResultLine);
         }
+    }
+
+    // Every command but exit waits while work runs, whichever way it is asked for: an assistive
+    // tool's press of a button, which lands a moment later, or while the button is disabled; a
+    // click from code; a handler called from code; an assistive tool's edit of an entry box. At
+    // rest, the window is exactly as the work alone leaves it.
+    void commandsWaitForWork_data() {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("progress");
+        const char* const ways[] = {
+            "press Button4",       "press Button5",    "press Button6",        "press Button2",
+            "click Button5",       "Button6Click",     "Enter in Edit2",       "Edit1PasteAsList",
+            "copy Label4 as list", "set Edit1's text", "replace Edit2's text", "insert into Edit1",
+            "delete from Edit2"};
+        for (const char* task : {"paste", "intersection", "copy"}) {
+            for (const char* way : ways) {
+                QTest::addRow("%s, %s, before the progress window", task, way)
+                    << task << way << false;
+                QTest::addRow("%s, %s, with the progress window", task, way) << task << way << true;
+            }
+        }
+    }
+
+    void commandsWaitForWork() {
+        QFETCH(QString, task);
+        QFETCH(QString, way);
+        QFETCH(bool, progress);
+        // What the work alone leaves, found once for each task.
+        if (alone_.count(task) == 0) {
+            Prepare();
+            StartTask(task);
+            QVERIFY(FinishWork(*form));
+            alone_[task] = Snapshot(*form);
+            OpenSlicedWindow();
+        }
+        const TSnapshot alone = alone_[task];
+        Prepare();
+        // Slow enough that a press lands while the work runs.
+        form->SetWorkTiming(Sliced(30, progress));
+        StartTask(task);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(form->Working());
+        const QList<QWidget*> waiting = {form->Button4, form->Button1, form->Button5, form->Edit1,
+                                         form->Edit2,   form->Button2, form->Button6};
+        for (QWidget* control : waiting) {
+            // Unavailable, as a screen reader tells its user, once the progress window is up.
+            QCOMPARE(control->isEnabled(), !progress);
+            QCOMPARE(bool(Accessible(control)->state().disabled), progress);
+        }
+        QVERIFY(form->Button3->isEnabled());
+
+        QPushButton* pressed = nullptr;
+        QAccessibleEditableTextInterface* const edit1 =
+            Accessible(form->Edit1)->editableTextInterface();
+        QAccessibleEditableTextInterface* const edit2 =
+            Accessible(form->Edit2)->editableTextInterface();
+        if (way.startsWith("press ")) {
+            pressed = form->findChild<QPushButton*>(way.mid(6));
+            PressThroughAccessibility(pressed);
+        } else if (way == "click Button5") {
+            form->Button5->click();
+        } else if (way == "Button6Click") {
+            form->Button6Click();
+        } else if (way == "Enter in Edit2") {
+            QChar enter(13);
+            form->Edit2KeyPress(enter);
+        } else if (way == "Edit1PasteAsList") {
+            form->Edit1PasteAsList();
+        } else if (way == "copy Label4 as list") {
+            QMenu* menu = form->Label4->CreateMenu(form.get());
+            MenuItem(menu, QString::fromUtf16(CopyAsListItemText))->trigger();
+            delete menu;
+        } else if (way == "set Edit1's text") {
+            Accessible(form->Edit1)->setText(QAccessible::Value, "99");
+        } else if (way == "replace Edit2's text") {
+            edit2->replaceText(0, 2, "55");
+        } else if (way == "insert into Edit1") {
+            edit1->insertText(0, "3");
+        } else {
+            edit2->deleteText(0, 1);
+        }
+        if (pressed != nullptr && !progress) {
+            // The press lands a moment later, while the work still runs.
+            QTRY_VERIFY(!pressed->isDown());
+            QVERIFY(form->Working());
+        }
+        form->SetWorkTiming(Sliced(0, progress));
+        QVERIFY(FinishWork(*form));
+        QCoreApplication::processEvents();
+
+        const TSnapshot now = Snapshot(*form);
+        QCOMPARE(now.First, alone.First);
+        QCOMPARE(now.Second, alone.Second);
+        QCOMPARE(now.Result, alone.Result);
+        QCOMPARE(now.Line1, alone.Line1);
+        QCOMPARE(now.Line2, alone.Line2);
+        QCOMPARE(now.ResultLine, alone.ResultLine);
+        QCOMPARE(now.Edit1, alone.Edit1);
+        QCOMPARE(now.Edit2, alone.Edit2);
+        QCOMPARE(now.Clipboard, alone.Clipboard);
+        // At rest the window is as it was: every control enabled again.
+        for (QWidget* control : waiting) {
+            QVERIFY(control->isEnabled());
+        }
+        // And its commands run again, the same way.
+        if (way == "set Edit1's text") {
+            Accessible(form->Edit1)->setText(QAccessible::Value, "99");
+            QCOMPARE(form->Edit1->text(), QStringLiteral("99"));
+        } else if (way == "Button6Click") {
+            form->Button6Click();
+            QVERIFY(!L2.Started);
+        }
+    }
+
+    // The focus is where it was once the work ends, without passing through another control: the
+    // progress window took it, and the control that had it was disabled meanwhile.
+    void focusComesBack_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Edit1") << "Edit1";
+        QTest::newRow("Edit2") << "Edit2";
+        QTest::newRow("Button4") << "Button4";
+    }
+
+    void focusComesBack() {
+        QFETCH(QString, control);
+        Prepare();
+        QVERIFY(Activate(form.get()));
+        QWidget* focused = form->findChild<QWidget*>(control);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QList<QWidget*> focusedMeanwhile;
+        // Started as a screen reader's press does, which moves no focus.
+        form->Button4Click();
+        while (form->Working()) {
+            QCoreApplication::processEvents();
+            if (form->focusWidget() != nullptr && form->focusWidget() != focused) {
+                focusedMeanwhile.append(form->focusWidget());
+            }
+        }
+        QCOMPARE(form->focusWidget(), focused);
+        QCOMPARE(focusedMeanwhile, QList<QWidget*>());
+        QVERIFY(Activate(form.get()));
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // Exit is never held off: whichever way it is asked for during the work, the work ends without
+    // its outcome and the window closes.
+    void exitEndsWork_data() {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("way");
+        for (const char* task : {"paste", "intersection", "copy"}) {
+            for (const char* way : {"click", "press", "handler"}) {
+                QTest::addRow("%s, %s", task, way) << task << way;
+            }
+        }
+    }
+
+    void exitEndsWork() {
+        QFETCH(QString, task);
+        QFETCH(QString, way);
+        Prepare();
+        const TSnapshot before = Snapshot(*form);
+        // Slow enough that a press lands while the work runs.
+        form->SetWorkTiming(Sliced(30, true));
+        StartTask(task);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(form->Working());
+        if (way == "click") {
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+        } else if (way == "press") {
+            PressThroughAccessibility(form->Button3);
+        } else {
+            form->Button3Click();
+        }
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(!form->Working());
+        ExpectUnchanged(before);
+    }
+
+    // Keys that a user still typing may press as the progress window comes up, and that take it
+    // with the focus, cancel nothing: the focus is on its bar, and its button is no default one.
+    // Escape cancels, and so does the button pressed on purpose.
+    void strayKeysCancelNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("Return") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("a digit") << int(Qt::Key_5) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Tab, then Space") << int(Qt::Key_Tab) << true;
+    }
+
+    void strayKeysCancelNothing() {
+        QFETCH(int, key);
+        QFETCH(bool, cancels);
+        Prepare();
+        StartTask("paste");
+        QProgressDialog* progress = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            progress = form->findChild<QProgressDialog*>();
+            return progress != nullptr && progress->isVisible();
+        }));
+        QVERIFY(Activate(progress));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, progress->findChild<QProgressBar*>());
+        QTest::keyClick(focus, Qt::Key(key));
+        if (key == Qt::Key_Tab) {
+            QCOMPARE(QApplication::focusWidget(), progress->findChild<QPushButton*>());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        QCOMPARE(form->Working(), !cancels);
+        if (!cancels) {
+            QVERIFY(FinishWork(*form));
+            QCOMPARE(ElementList(L1).size(), 20000 + 1 + 30000);
+        }
+    }
+
+    // An Escape or a close that the first slice's wait for the screen handles ends the work there;
+    // the slice then does nothing more.
+    void endedWhileFirstSliceWaits_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("close") << "close";
+    }
+
+    void endedWhileFirstSliceWaits() {
+        QFETCH(QString, how);
+        Prepare();
+        const TSnapshot before = Snapshot(*form);
+        // Fires just before the first slice, in the same turn of the event loop: what it posts is
+        // still queued when the slice begins, and is handled by its wait for the screen.
+        QTimer::singleShot(0, form.get(), [this, how] {
+            if (how == "escape") {
+                QCoreApplication::postEvent(
+                    form->Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            } else {
+                QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+            }
+        });
+        form->Edit1PasteAsList();
+        QVERIFY(form->Working());
+        QTRY_VERIFY(!form->Working());
+        ExpectUnchanged(before);
+        QCOMPARE(form->isVisible(), how != "close");
+        QTRY_VERIFY(form->Idle());
+    }
+
+    // A menu left open when the work starts, which an assistive tool's press can do, closes: its
+    // items would act on what the work reads.
+    void menusCloseAsWorkStarts() {
+        Prepare();
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
+                          form->Edit1->mapTo(form.get(), QPoint(5, 5)));
+        QVERIFY(OpenedMenu() != nullptr);
+        form->SetWorkTiming(Sliced(0, false));
+        form->Button4->click();
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(FinishWork(*form));
     }
 
     // Memory that runs out at any allocation of a task, or of an Enter, is said in Russian in the

@@ -5,6 +5,7 @@
 #include "DisplayLabel.h"
 #include "ErrorBoxWatcher.h"
 #include "FormGeometry.h"
+#include "TipText.h"
 #include "Unit1.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"

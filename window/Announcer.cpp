@@ -1,7 +1,7 @@
 #include "Announcer.h"
 
 #include "AccessibleFactory.h"
-#include "DisplayLabel.h"
+#include "TipText.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -1,6 +1,8 @@
+// The application object: its title, its error box and its start on a display.
 #include "Application.h"
 
 #include "IntText.h"
+#include "ListPaste.h"
 #include "Platform.h"
 #include "Utf8.h"
 #include "WindowTexts.h"

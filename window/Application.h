@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ErrorBoxText.h"
-#include "IntText.h"
 
 #include <QApplication>
 #include <QString>
@@ -9,17 +8,6 @@
 
 #include <exception>
 #include <utility>
-
-// The conversion error of a piece of a longer text, with where the piece stood in it.
-class TPlacedConversionError : public TConversionError {
-public:
-    TPlacedConversionError(std::string_view text, QString where)
-        : TConversionError(text), where_(std::move(where)) {}
-    const QString& Where() const noexcept { return where_; }
-
-private:
-    QString where_;
-};
 
 // The application object: Qt's application plus the title and the error box that every
 // event handler's failures end up in.

@@ -1,13 +1,13 @@
+// The display lines: a list's elements, and the result line.
 #include "DisplayLabel.h"
 
 #include "AccessibleFactory.h"
 #include "Application.h"
-#include "IntText.h"
-#include "Utf8.h"
+#include "DisplayLabelAccessible.h"
+#include "TipText.h"
 #include "WindowTexts.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <string>
 #include <utility>
 
 namespace {
@@ -31,108 +30,7 @@ namespace {
 // beyond it, character by character, which is exact for the digits and signs of long lists.
 constexpr qsizetype WholeMeasureLimit = 256;
 
-constexpr char16_t Ellipsis = u'…';
-
-// What a screen reader meets of a display label: static text whose name and text are the
-// caption, with the text interface that lets it read a long caption piece by piece and follow
-// its changes.
-class TDisplayLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit TDisplayLabelAccessible(QWidget* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    // A screen reader asks for the name again and again, and it crosses the session bus each
-    // time; the whole of a long list stays available through the text interface.
-    QString text(QAccessible::Text type) const override {
-        if (type == QAccessible::Name) {
-            return ShortenedInTheMiddle(Caption(), AccessibleChangeLimit);
-        }
-        return QAccessibleWidget::text(type);
-    }
-
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-
-    QString text(int startOffset, int endOffset) const override {
-        const QString& caption = Caption();
-        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, caption.size());
-        const qsizetype end = std::clamp<qsizetype>(endOffset, start, caption.size());
-        return caption.mid(start, end - start);
-    }
-    int characterCount() const override {
-        return static_cast<int>(std::min<qsizetype>(Caption().size(), INT_MAX));
-    }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
-        return {};
-    }
-
-private:
-    const QString& Caption() const { return static_cast<const TDisplayLabel*>(widget())->text(); }
-};
-
-QAccessibleInterface* DisplayLabelInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String(TDisplayLabel::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new TDisplayLabelAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
-
-QString ShortenedInTheMiddle(QStringView text, qsizetype limit) {
-    if (text.size() <= limit) {
-        return text.toString();
-    }
-    const qsizetype head = (limit - 1) / 2;
-    const qsizetype tail = limit - 1 - head;
-    QString shortened;
-    shortened.reserve(limit);
-    shortened.append(text.left(head)).append(QChar(Ellipsis)).append(text.right(tail));
-    return shortened;
-}
-
-QString WrappedForTip(QStringView text, qsizetype lineLength, qsizetype maxLines) {
-    const qsizetype lines = (text.size() + lineLength - 1) / lineLength;
-    QStringList wrapped;
-    if (lines <= maxLines) {
-        for (qsizetype at = 0; at < text.size(); at += lineLength) {
-            wrapped.append(text.mid(at, lineLength).toString());
-        }
-        return wrapped.join(QLatin1Char('\n'));
-    }
-    // The head is cut from the start and the tail from the end, so that both ends stay whole.
-    const qsizetype headLines = (maxLines - 1) / 2;
-    const qsizetype tailLines = maxLines - 1 - headLines;
-    for (qsizetype line = 0; line < headLines; ++line) {
-        wrapped.append(text.mid(line * lineLength, lineLength).toString());
-    }
-    wrapped.append(QString(QChar(Ellipsis)));
-    for (qsizetype line = tailLines; line > 0; --line) {
-        wrapped.append(text.mid(text.size() - line * lineLength, lineLength).toString());
-    }
-    return wrapped.join(QLatin1Char('\n'));
-}
 
 TDisplayLabel::TDisplayLabel(QWidget* parent) : QFrame(parent) {
     InstallAccessibleFactory<DisplayLabelInterface>();
@@ -187,28 +85,41 @@ void TDisplayLabel::SetCaption(QString text) {
     TakeCaption(std::move(text), width);
 }
 
-void TDisplayLabel::SetCaption(QString text, qreal width) {
+void TDisplayLabel::SetCaption(QString text, qreal width) noexcept {
     // A short text is measured whole, as SetCaption(text) measures it.
-    const qreal measured = text.size() <= WholeMeasureLimit ? WidthOf(text) : width;
+    qreal measured = width;
+    if (text.size() <= WholeMeasureLimit) {
+        try {
+            measured = WidthOf(text);
+        } catch (...) {
+            // The width given stands in.
+        }
+    }
     TakeCaption(std::move(text), measured);
 }
 
-void TDisplayLabel::TakeCaption(QString text, qreal width) {
+void TDisplayLabel::TakeCaption(QString text, qreal width) noexcept {
     if (text == caption_) {
         return;
     }
     textWidth_ = width;
-    if (caption_.size() <= AccessibleChangeLimit && text.size() <= AccessibleChangeLimit) {
-        QAccessibleTextUpdateEvent changed(this, 0, caption_, text);
-        caption_ = std::move(text);
-        QAccessible::updateAccessibility(&changed);
-    } else {
-        // Sent whole, the old and the new caption would each cross the bus in one message.
-        caption_ = std::move(text);
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
+    const QString old = std::exchange(caption_, std::move(text));
+    // The text is in place. What follows tells screen readers and the layout of it, and may ask
+    // for memory: when none is left, the label still shows the text of its list, only its size
+    // and the screen reader's copy lag behind.
+    try {
+        if (old.size() <= AccessibleChangeLimit && caption_.size() <= AccessibleChangeLimit) {
+            QAccessibleTextUpdateEvent changed(this, 0, old, caption_);
+            QAccessible::updateAccessibility(&changed);
+        } else {
+            // Sent whole, the old and the new caption would each cross the bus in one message.
+            QAccessibleEvent changed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        Resize();
+    } catch (...) {
+        // Nothing else to do.
     }
-    Resize();
 }
 
 void TDisplayLabel::MakeRoom(qsizetype more) {
@@ -287,25 +198,6 @@ QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
         }
     });
     return menu;
-}
-
-void TCaptionBuilder::Append(QStringView text) {
-    text_.append(text);
-    if (width_ < QWIDGETSIZE_MAX) {
-        width_ += label_->TextWidth(text);
-    }
-}
-
-void TCaptionBuilder::AppendAscii(std::string_view text) {
-    text_.append(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
-    // No label is wider than this: once there, the rest of a long text need not be measured.
-    if (width_ < QWIDGETSIZE_MAX) {
-        width_ += label_->AsciiWidth(text);
-    }
-}
-
-void TCaptionBuilder::ShowIn(TDisplayLabel& label) {
-    label.SetCaption(std::exchange(text_, QString()), std::exchange(width_, 0));
 }
 
 void TDisplayLabel::contextMenuEvent(QContextMenuEvent* event) {

@@ -32,8 +32,9 @@ public:
 
     // Replaces the text and takes the size of it.
     void SetCaption(QString text);
-    // The same for a text whose width has been measured already, through TextWidth.
-    void SetCaption(QString text, qreal width);
+    // The same for a text whose width has been measured already, through TextWidth; nothing in
+    // it can fail, so that a list and its line change together.
+    void SetCaption(QString text, qreal width) noexcept;
     // Adds to the end of the text and grows by the width of what was added.
     void AppendCaption(QStringView more);
     // Makes room for more characters at the end of the text, so that appending them cannot fail.
@@ -75,7 +76,7 @@ private:
     void MeasureCharacters();
     void Resize();
     // Replaces the text with one of the given width.
-    void TakeCaption(QString text, qreal width);
+    void TakeCaption(QString text, qreal width) noexcept;
 
     QString caption_;
     qreal textWidth_ = 0;
@@ -84,36 +85,6 @@ private:
     TListSource listSource_;
 };
 
-// A new caption for a label, built a part at a time and measured as it grows, so that the label
-// takes it whole at once however long it is.
-class TCaptionBuilder {
-public:
-    explicit TCaptionBuilder(const TDisplayLabel& label) : label_(&label) {}
-
-    // Room for a caption of size characters, taken at once: a caption grown by doubling would be
-    // copied whole, tens of megabytes at a time, each time it outgrew its room.
-    void Reserve(qsizetype size) { text_.reserve(size); }
-    void Append(QStringView text);
-    // Characters below 128 only, such as digits.
-    void AppendAscii(std::string_view text);
-    qsizetype Size() const { return text_.size(); }
-    // Gives label the caption built, which this then no longer holds.
-    void ShowIn(TDisplayLabel& label);
-
-private:
-    const TDisplayLabel* label_;
-    QString text_;
-    qreal width_ = 0;
-};
-
 // Up to this many characters a changed caption is sent to screen readers whole; a longer one is
 // announced as a change of name, which they then read as far as they need.
 inline constexpr qsizetype AccessibleChangeLimit = 4096;
-
-// A text cut into lines of at most lineLength characters for a tooltip. A text of more than
-// maxLines lines keeps its first and its last lines, with a line holding only an ellipsis between.
-QString WrappedForTip(QStringView text, qsizetype lineLength = 80, qsizetype maxLines = 24);
-
-// The text itself when it has at most limit characters; otherwise its start and its end, with an
-// ellipsis between, limit characters in all.
-QString ShortenedInTheMiddle(QStringView text, qsizetype limit);

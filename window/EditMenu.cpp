@@ -1,16 +1,15 @@
+// The entry boxes' context menu.
 #include "EditMenu.h"
 
+#include "Platform.h"
 #include "WindowTexts.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QTimer>
 
 #include <array>
@@ -56,8 +55,7 @@ void LookUpEditMenuIcons(QObject* context) {
 }
 
 QMenu* CreateEditMenu(QLineEdit* edit, std::function<void()> pasteAsList) {
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    const bool clipboardHasText = clipboard != nullptr && clipboard->hasText();
+    const bool clipboardHasText = ClipboardMayHoldText();
     auto* menu = new QMenu(edit);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Said by a screen reader as the menu opens: which box it edits.

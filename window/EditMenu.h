@@ -8,9 +8,10 @@ class QLineEdit;
 class QMenu;
 
 // The context menu of an edit box: Qt's own items, with their texts, shortcuts, icons and states,
-// and «Вставить как список». Qt's own menu reads the whole clipboard to enable its Paste item;
-// this one looks only at the clipboard's formats, since the text itself may be megabytes that
-// another program sends over only when asked. Deleted when it closes.
+// and «Вставить как список». Qt's own menu reads the whole clipboard to enable its Paste item,
+// megabytes that another program sends over only when asked, and may never send; this one asks
+// nothing of that program, and offers to paste unless the clipboard is known to hold no text.
+// Deleted when it closes.
 QMenu* CreateEditMenu(QLineEdit* edit, std::function<void()> pasteAsList);
 
 // Looks up the icon theme's icons for the menu's items, one in each turn of the event loop while

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "WindowTexts.h"
+
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+
+#include <stdexcept>
 
 class QApplication;
 
@@ -28,3 +32,18 @@ QIcon ApplicationIcon();
 // program that way sees it: on its output or error stream, or in a message box on Windows,
 // where the program has no console.
 void ShowCommandLineText(const QString& text, bool error);
+
+// Whether the clipboard may hold text, told without asking the program that holds it, which may
+// take long to answer or never answer at all: false only when the clipboard is known to hold no
+// text.
+bool ClipboardMayHoldText();
+
+// The clipboard's text; empty when it holds none. Throws TClipboardError when the program that
+// holds the clipboard did not hand its text over before Qt gave up waiting for it.
+QString ReadClipboardText();
+
+// The clipboard's text could not be had; the message says so to the user, in UTF-8.
+class TClipboardError : public std::runtime_error {
+public:
+    TClipboardError() : std::runtime_error(QString::fromUtf16(ClipboardSilentText).toStdString()) {}
+};

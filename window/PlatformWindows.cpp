@@ -1,7 +1,10 @@
+// What Tamrel does on Windows.
 #include "Platform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFont>
+#include <QMimeData>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -49,4 +52,14 @@ void ShowCommandLineText(const QString& text, bool error) {
     const UINT icon =
         error ? static_cast<UINT>(MB_ICONERROR) : static_cast<UINT>(MB_ICONINFORMATION);
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()), L"tamrel", MB_OK | icon);
+}
+
+bool ClipboardMayHoldText() {
+    // The system keeps the list of formats itself: learning it asks nothing of the holder.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText();
+}
+
+QString ReadClipboardText() {
+    return QGuiApplication::clipboard()->text();
 }

@@ -1,3 +1,4 @@
+// The main window: its controls, how input reaches the handlers, and the handlers.
 #include "Unit1.h"
 
 #include "AccessibleFactory.h"
@@ -6,7 +7,8 @@
 #include "EditMenu.h"
 #include "FormGeometry.h"
 #include "IntText.h"
-#include "LineTasks.h"
+#include "IntersectionTask.h"
+#include "ListCopy.h"
 #include "ListPaste.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
@@ -17,11 +19,12 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 TIntList L1;
 TIntList L2;
@@ -57,8 +60,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char16_t* capti
     return button;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect place) {
-    auto* edit = new QLineEdit(parent);
+TEditBox* MakeEdit(QWidget* parent, const char* name, QRect place) {
+    auto* edit = new TEditBox(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(place);
     return edit;
@@ -164,9 +167,13 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     setTabOrder(Button2, Button6);
     Button3->setFocus();
 
-    sides_ = {{{&L1, Edit1, Label2, Button1, Button5}, {&L2, Edit2, Label4, Button2, Button6}}};
+    sides_ = {
+        {{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress, &TForm1::Edit1PasteAsList},
+         {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
+          &TForm1::Edit2PasteAsList}}};
     for (const TSide& side : sides_) {
         side.Edit->installEventFilter(this);
+        side.Edit->SetCommandsOpen([this] { return CommandsOpen(); });
     }
     WireClick(Button3, &TForm1::Button3Click);
     WireClick(Button4, &TForm1::Button4Click);
@@ -174,6 +181,11 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     WireClick(Button2, &TForm1::Button2Click);
     WireClick(Button5, &TForm1::Button5Click);
     WireClick(Button6, &TForm1::Button6Click);
+
+    // Exit ends the work with the program, so it stays at hand while the work runs.
+    work_.LetThrough(Button3);
+    connect(&work_, &TLongWork::ProgressShown, this, &TForm1::DisableWaitingControls);
+    connect(&work_, &TLongWork::Ended, this, &TForm1::EnableWaitingControls);
 
     Guard([this] { FormCreate(); });
     LookUpEditMenuIcons(this);
@@ -253,7 +265,7 @@ bool TForm1::EditBoxEvent(const TSide& side, QEvent* event) {
     if (!typed.isNull()) {
         // The handler has the character by reference, as key-press handlers do; none of them
         // takes a key for itself, so the box goes on to handle every key as usual.
-        Guard([&] { KeyPress(side, typed); });
+        Guard([&] { (this->*side.KeyPress)(typed); });
     }
     return false;
 }
@@ -294,6 +306,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::KeyPress(const TSide& side, QChar& Key) {
+    if (!CommandsOpen()) {
+        return;
+    }
     if (Key == QChar(EnterKey)) {
         side.Shown().Append(ConvertToInt32(TUtf8(side.Edit->text()).View()));
         // Emptied as a new text, not as an edit: nothing can be undone back into the box, and
@@ -312,7 +327,7 @@ void TForm1::Edit2KeyPress(QChar& Key) {
 
 void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
     CreateEditMenu(side.Edit, [this, &side] {
-        Guard([&] { PasteAsList(side); });
+        Guard([&] { (this->*side.PasteAsList)(); });
     })->popup(globalPos);
 }
 
@@ -329,11 +344,18 @@ void TForm1::ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos) {
 }
 
 void TForm1::PasteAsList(const TSide& side) {
-    work_.Start(std::make_unique<TListPaste>(side.Shown(), release_, *announcer_), false);
+    if (!CommandsOpen()) {
+        return;
+    }
+    work_.Start(std::make_unique<TListPaste>(side.Shown(), release_, *announcer_),
+                TFirstSlice::OnceDrawn);
 }
 
 void TForm1::CopyAsList(const TDisplayLabel* line, const TIntList* list) {
-    work_.Start(std::make_unique<TListCopy>(*list, line->text().size()), true);
+    if (!CommandsOpen()) {
+        return;
+    }
+    work_.Start(std::make_unique<TListCopy>(*list, line->text().size()), TFirstSlice::Now);
 }
 
 void TForm1::Edit1PasteAsList() {
@@ -345,35 +367,51 @@ void TForm1::Edit2PasteAsList() {
 }
 
 void TForm1::Button1Click() {
-    FinishList(L1);
+    if (CommandsOpen()) {
+        FinishList(L1);
+    }
 }
 
 void TForm1::Button2Click() {
-    FinishList(L2);
+    if (CommandsOpen()) {
+        FinishList(L2);
+    }
 }
 
 void TForm1::Button3Click() {
+    // Open while long work runs too: closing the window ends the work first.
     close();
 }
 
 void TForm1::Button4Click() {
+    if (!CommandsOpen()) {
+        return;
+    }
     work_.Start(std::make_unique<TIntersectionTask>(L1, L2, Matches, L, *Label5, release_,
                                                     [this](bool found) { ResultShown(found); }),
-                true);
+                TFirstSlice::Now);
 }
 
-void TForm1::ResultShown(bool found) {
+void TForm1::ResultShown(bool found) noexcept {
     resultShown_ = found;
     // The line changes where the focus is not; a screen reader is told the result outright.
-    announcer_->Announce(Label5->text());
+    try {
+        announcer_->Announce(Label5->text());
+    } catch (...) {
+        // The result is shown; only the screen reader's word of it is lost.
+    }
 }
 
 void TForm1::Button5Click() {
-    ClearSide(sides_[0]);
+    if (CommandsOpen()) {
+        ClearSide(sides_[0]);
+    }
 }
 
 void TForm1::Button6Click() {
-    ClearSide(sides_[1]);
+    if (CommandsOpen()) {
+        ClearSide(sides_[1]);
+    }
 }
 
 void TForm1::ClearSide(const TSide& side) {
@@ -388,4 +426,36 @@ void TForm1::EmptyResultLine() {
     resultShown_ = false;
     // Nothing shows the result list any more.
     release_.Take(L);
+}
+
+std::array<QWidget*, 7> TForm1::WaitingControls() const {
+    return {Button4, Button1, Button5, Edit1, Edit2, Button2, Button6};
+}
+
+void TForm1::DisableWaitingControls() {
+    // The progress window takes the focus as it comes up. Were the focused control disabled
+    // with the focus in it, Qt would hand the focus on to the next control that can take it,
+    // the exit button, where a stray Return or Space would end the program: the focus is taken
+    // away first, and given back when the work ends.
+    QWidget* focus = focusWidget();
+    const auto controls = WaitingControls();
+    if (focus != nullptr && std::find(controls.begin(), controls.end(), focus) != controls.end()) {
+        focusBeforeWork_ = focus;
+        focus->clearFocus();
+    }
+    for (QWidget* control : controls) {
+        control->setEnabled(false);
+    }
+}
+
+void TForm1::EnableWaitingControls() {
+    for (QWidget* control : WaitingControls()) {
+        control->setEnabled(true);
+    }
+    // Given back while the progress window is still up, so that the window gets it back when it
+    // is active again, without passing through another control.
+    if (focusBeforeWork_ != nullptr) {
+        focusBeforeWork_->setFocus(Qt::OtherFocusReason);
+        focusBeforeWork_ = nullptr;
+    }
 }

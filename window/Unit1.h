@@ -7,34 +7,44 @@
 //   L2: GroupBox2 — Edit2 (entry), Label4 (its elements), Button2 (finish), Button6 (clear).
 // Below the frames: Button4 (the intersection), Button3 (exit) and Label5, the result line.
 //
-// Where input goes. A key in an entry box reaches the window's event filter, which hands it
-// through Guard (the one place a handler's failure becomes the error box) to Edit1KeyPress or
-// Edit2KeyPress; Enter converts the box's text and appends it to the list and its line
-// together (TShownList). A click reaches the named handler through Guard in the same way.
-// Button4 runs the intersection (TIntersectionTask) as long work (TLongWork): a slice at a
-// time, its outcome shown at once in Label5 and announced to screen readers (TAnnouncer). A
-// paste as a list (TListPaste) and a copy as a list (TListCopy) run the same way. While long work
-// runs, the window takes no input. Cleared lists are freed while the window is idle
+// Where input goes. Every event reaches its named handler through Guard, the one place where a
+// handler's failure becomes the error box: a key in an entry box goes through the window's event
+// filter to Edit1KeyPress or Edit2KeyPress, «Вставить как список» in its menu to
+// Edit1PasteAsList or Edit2PasteAsList, a click to ButtonNClick. Enter converts the box's text
+// and appends it to the list and its line together (TShownList). Button4 runs the intersection
+// (TIntersectionTask) as long work (TLongWork): a slice at a time, its outcome shown at once in
+// Label5 and announced to screen readers (TAnnouncer). A paste as a list (TListPaste) and a copy
+// as a list (TListCopy) run the same way. Cleared lists are freed while the window is idle
 // (TIdleRelease).
+//
+// While long work runs, the window takes no command but exit, whichever way it is asked for: each
+// handler asks CommandsOpen first, input meant for the window is dropped, and an assistive tool's
+// edit of an entry box waits too (TEditBox). Once the work is long enough for its progress window
+// to come up, the controls whose commands wait are disabled, so that everyone, screen readers
+// too, can tell that they are unavailable; the window looks as before once the work ends.
 
 #include "DisplayLabel.h"
+#include "EditBox.h"
+#include "IdleRelease.h"
 #include "IntList.h"
 #include "LongWork.h"
 #include "ShownList.h"
 
 #include <QChar>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
 class QGroupBox;
 class TAnnouncer;
-class QLineEdit;
 class QPushButton;
 
 // The two entered lists, the intersection's working list and its result: unit-level state, since
-// the window's commands and the intersection share them for the whole run.
+// the window's commands and the intersection share them for the whole run. Matches holds one
+// entry per pair of equal elements, as the intersection defines it; the window never shows it, so
+// it is freed as soon as the result it led to is shown.
 extern TIntList L1;
 extern TIntList L2;
 extern TIntList Matches;
@@ -54,10 +64,10 @@ public:
     TDisplayLabel* Label2;
     QPushButton* Button1;
     QPushButton* Button5;
-    QLineEdit* Edit1;
+    TEditBox* Edit1;
     QGroupBox* GroupBox2;
     TDisplayLabel* Label4;
-    QLineEdit* Edit2;
+    TEditBox* Edit2;
     QPushButton* Button2;
     QPushButton* Button6;
 
@@ -76,8 +86,12 @@ public:
     void Edit1PasteAsList();
     void Edit2PasteAsList();
     // Whether long work (a paste, an intersection, a copy as a list) is running; the window then
-    // takes no input.
+    // takes no command but exit.
     bool Working() const { return work_.Running(); }
+    // Whether the window's commands run now: not while long work runs.
+    bool CommandsOpen() const { return !work_.Running(); }
+    // Paces long work from its next slice on, as the window was made to.
+    void SetWorkTiming(TWorkTiming timing) { work_.SetTiming(timing); }
     // How many slices the running work, or the last one, has taken so far.
     int WorkSlices() const { return work_.Slices(); }
     // Whether nothing is left to do: no long work, and the nodes of dropped lists all freed.
@@ -93,10 +107,12 @@ private:
     // its edit box reaches.
     struct TSide {
         TIntList* List;
-        QLineEdit* Edit;
+        TEditBox* Edit;
         TDisplayLabel* Display;
         QPushButton* Finish;
         QPushButton* Clear;
+        void (TForm1::*KeyPress)(QChar& Key);
+        void (TForm1::*PasteAsList)();
 
         TShownList Shown() const { return {*List, Display}; }
     };
@@ -113,13 +129,19 @@ private:
     void ClearSide(const TSide& side);
     void EmptyResultLine();
     // Told by the intersection once Label5 shows its outcome.
-    void ResultShown(bool found);
+    void ResultShown(bool found) noexcept;
     void CopyAsList(const TDisplayLabel* line, const TIntList* list);
     void PasteAsList(const TSide& side);
     void ShowEditMenu(const TSide& side, const QPoint& globalPos);
     TDisplayLabel* LineOf(const QPushButton* button) const;
     void ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos);
     void WireClick(QPushButton* button, void (TForm1::*handler)());
+    // The controls whose commands wait while long work runs, disabled once it has gone on for a
+    // while, and enabled again, with the focus back where it was, when it ends.
+    std::array<QWidget*, 7> WaitingControls() const;
+    void DisableWaitingControls();
+    void EnableWaitingControls();
+    QPointer<QWidget> focusBeforeWork_;
 
     TAnnouncer* announcer_ = nullptr;
     // Whether the result line shows the list L, as the last intersection said.

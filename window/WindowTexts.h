@@ -38,6 +38,9 @@ inline constexpr char16_t PastedCountText[] = u"Вставлено элемен�
 // message of its own, and memory that ran out.
 inline constexpr char16_t PiecePositionText[] = u"Элемент %1 из %2";
 inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошибка";
+// The clipboard's text could not be had: the program that holds it did not hand it over.
+inline constexpr char16_t ClipboardSilentText[] =
+    u"Программа, из которой скопирован текст, не передала его: ничего не вставлено";
 inline constexpr char16_t OutOfMemoryText[] =
     u"Недостаточно памяти: действие отменено, ничего не изменилось";
 

@@ -2,8 +2,8 @@
 # Works the window while Orca listens (run by orca-result.sh): L1 = 1, 2, 3 and L2 = 3, 4, 1 by
 # the keyboard (or, with ELEMENTS set, that many numbers pasted into each list); the intersection
 # button by Space, then by a click; then a typing error, a paste with a bad piece, and a paste
-# long enough to show its progress window. After each step Orca's speech must hold what a user
-# needs to hear.
+# long enough to show its progress window, whose progress is spoken. After each step Orca's speech
+# must hold what a user needs to hear.
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 "$PROGRAM" & app=$!
@@ -95,7 +95,9 @@ sleep 3 # the clipboard's owner may still be sending it to the screen reader
 click_control Edit1
 keys shift+F10 Up Return
 heard "Ввод элементов… dialog" || failed=1
-heard "Отмена push button" || failed=1
+# The focus is on the progress window's bar, whose moves are spoken; not on «Отмена», which a
+# key pressed by a user still typing would press.
+heard "percent" || failed=1
 heard "Вставлено элементов: 10" || failed=1
 sleep 1
 echo "--- what Orca said"

@@ -4,6 +4,7 @@
 #include "ListTesting.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -17,6 +18,16 @@
 inline void Enter(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Presses a button as a screen reader or a voice-control tool does, through its accessible action;
+// the click lands a moment later, as from Qt's own press.
+inline void PressThroughAccessibility(QPushButton* button) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    if (QAccessibleActionInterface* actions =
+            accessible != nullptr ? accessible->actionInterface() : nullptr) {
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
 }
 
 // Makes window the active one and waits for it. Wayland leaves activation to the compositor and

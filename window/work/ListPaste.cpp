@@ -2,8 +2,8 @@
 #include "ListPaste.h"
 
 #include "Announcer.h"
-#include "Platform.h"
 #include "IntText.h"
+#include "Platform.h"
 #include "SystemMemory.h"
 #include "Utf8.h"
 #include "WindowTexts.h"

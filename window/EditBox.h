@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <functional>
+
+// A list's entry box. Its text changes only while the window takes commands: typing, menus and
+// dropping are held off by the window while long work runs, and a screen reader or another
+// assistive tool, which sets the text directly through the box's accessible interface, is asked
+// to wait here. Qt's own interface for an entry box would change the text even of a disabled one.
+class TEditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEditBox(QWidget* parent = nullptr);
+
+    // Whether the window takes commands now; asked before an assistive tool's edit.
+    void SetCommandsOpen(std::function<bool()> open) { commandsOpen_ = std::move(open); }
+    // Whether an edit from outside may change the text now: the box is enabled, not read-only,
+    // and the window takes commands.
+    bool TakesEdits() const;
+
+private:
+    std::function<bool()> commandsOpen_;
+};
