@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr std::size_t TableBytesPerUnit = 64;
 // What each step costs for each element it handles, roughly, as the benchmark's phase table shows
 // it; the progress of a run weighs its steps by these.
 constexpr std::array<double, IntersectionSteps> StepWeights = {1.0, 0.5, 1.5, 1.0, 1.5, 2.0, 0.5};
+static_assert(std::ranges::all_of(StepWeights, [](double weight) { return weight > 0; }),
+              "a weight for every step of a run");
 
 } // namespace
 
@@ -31,7 +34,13 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result, std::size_t ceiling) {
-    TIntersectionRun run(first, second, ceiling);
+    TIntersectionSpace space; // given back as it goes
+    return BuildIntersection(first, second, matches, result, space, ceiling);
+}
+
+bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
+                       TIntList& result, TIntersectionSpace& space, std::size_t ceiling) {
+    TIntersectionRun run(first, second, ceiling, space);
     while (!run.Advance(std::numeric_limits<std::size_t>::max())) {
     }
     TDroppedNodes dropped; // the old entries and values, freed as it goes
@@ -39,11 +48,38 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
     return run.Found();
 }
 
+void TValueBlocks::AddBlock() {
+    blocks_.reserve(blocks_.size() + 1);
+    blocks_.push_back(static_cast<std::uint32_t*>(ZeroedPages(BlockSize * sizeof(std::uint32_t))));
+}
+
+void TValueBlocks::Release() noexcept {
+    for (std::uint32_t* block : blocks_) {
+        ReleasePages(block, BlockSize * sizeof(std::uint32_t));
+    }
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    size_ = 0;
+}
+
 TIntersectionRun::TIntersectionRun(const TIntList& first, const TIntList& second,
-                                   std::size_t ceiling)
-    : first_(first), second_(second), ceiling_(ceiling), node_(second.First) {
+                                   std::size_t ceiling, TIntersectionSpace& space,
+                                   TListLengths lengths)
+    : first_(first), second_(second), ceiling_(ceiling), lengths_(lengths), space_(space),
+      node_(second.First) {
+    space_.Elements.Clear();
+    space_.Kept.clear();
     if (!first_.Started || !second_.Started) {
         step_ = TIntersectionStep::Done; // nothing can be common
+    }
+}
+
+TIntersectionRun::TIntersectionRun(const TIntList& first, const TIntList& second,
+                                   std::size_t ceiling)
+    : first_(first), second_(second), ceiling_(ceiling),
+      ownSpace_(std::make_unique<TIntersectionSpace>()), space_(*ownSpace_), node_(second.First) {
+    if (!first_.Started || !second_.Started) {
+        step_ = TIntersectionStep::Done;
     }
 }
 
@@ -97,22 +133,28 @@ double TIntersectionRun::Progress() const noexcept {
         }
     }
     // How far the current step is, where its length is known: the walks along the lists learn
-    // it only at their end.
+    // it only at their end, unless the caller told the lists' lengths.
     double part = 0;
     const auto fraction = [](std::size_t at, std::size_t of) {
         return of == 0 ? 0.0 : static_cast<double>(at) / static_cast<double>(of);
     };
     switch (step_) {
+    case TIntersectionStep::CopySecond:
+        part = fraction(space_.Elements.Size(), lengths_.Second);
+        break;
+    case TIntersectionStep::CopyFirst:
+        part = fraction(space_.Elements.Size(), lengths_.First);
+        break;
     case TIntersectionStep::SizeTable:
-        part = fraction(index_, work_.Table.Bytes());
+        part = fraction(index_, space_.Table.Bytes());
         break;
     case TIntersectionStep::CountSecond:
     case TIntersectionStep::PairFirst:
     case TIntersectionStep::BuildMatches:
-        part = fraction(index_, work_.Elements.Size());
+        part = fraction(index_, space_.Elements.Size());
         break;
     case TIntersectionStep::BuildResult:
-        part = fraction(index_, work_.Kept.size());
+        part = fraction(index_, space_.Kept.size());
         break;
     default:
         break;
@@ -125,7 +167,7 @@ std::size_t TIntersectionRun::CopyValues(std::size_t units) {
     // over the copy, where the look-ups can overlap.
     std::size_t done = 0;
     for (; done < units && node_ != nullptr; ++done, node_ = node_->Next) {
-        work_.Elements.PushBack(static_cast<std::uint32_t>(node_->Value));
+        space_.Elements.PushBack(static_cast<std::uint32_t>(node_->Value));
     }
     if (node_ == nullptr) {
         NextStep();
@@ -134,38 +176,40 @@ std::size_t TIntersectionRun::CopyValues(std::size_t units) {
 }
 
 std::size_t TIntersectionRun::CopySecond(std::size_t units) {
-    return CopyValues(units);
+    const std::size_t done = CopyValues(units);
+    if (step_ != TIntersectionStep::CopySecond) {
+        // Sized for the values of second, with pages kept from the last run where they suffice.
+        space_.Table.Reset(space_.Elements.Size());
+    }
+    return done;
 }
 
 std::size_t TIntersectionRun::SizeTable(std::size_t units) {
-    if (index_ == 0 && work_.Table.Bytes() == 0) {
-        work_.Table.Reset(work_.Elements.Size());
-    }
     const std::size_t bytes =
-        std::min(work_.Table.Bytes() - index_, units > work_.Table.Bytes() / TableBytesPerUnit
-                                                   ? work_.Table.Bytes()
-                                                   : units * TableBytesPerUnit);
-    work_.Table.Prepare(index_, bytes);
+        std::min(space_.Table.Bytes() - index_, units > space_.Table.Bytes() / TableBytesPerUnit
+                                                    ? space_.Table.Bytes()
+                                                    : units * TableBytesPerUnit);
+    space_.Table.Prepare(index_, bytes);
     index_ += bytes;
-    if (index_ >= work_.Table.Bytes()) {
+    if (index_ >= space_.Table.Bytes()) {
         NextStep();
     }
     return bytes / TableBytesPerUnit;
 }
 
 std::size_t TIntersectionRun::CountSecond(std::size_t units) noexcept {
-    TValueBlocks& elements = work_.Elements;
+    TValueBlocks& elements = space_.Elements;
     const std::size_t end = std::min(elements.Size(), index_ + std::min(units, elements.Size()));
     const std::size_t start = index_;
     for (; index_ < end; ++index_) {
         if (index_ + Lookahead < elements.Size()) {
-            work_.Table.Prefetch(static_cast<std::int32_t>(elements[index_ + Lookahead]));
+            space_.Table.Prefetch(static_cast<std::int32_t>(elements[index_ + Lookahead]));
         }
-        work_.Table.CountValue(static_cast<std::int32_t>(elements[index_]));
+        space_.Table.CountValue(static_cast<std::int32_t>(elements[index_]));
     }
     const std::size_t done = index_ - start;
     if (index_ == elements.Size()) {
-        work_.Elements.Clear();
+        space_.Elements.Clear();
         node_ = first_.First;
         NextStep();
     }
@@ -181,16 +225,16 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     // first one met of each value is its last occurrence: the value's last entries in matches
     // come from there. The pairs are counted here, before any entry is made. index_ counts the
     // elements done from the end.
-    TValueBlocks& elements = work_.Elements;
+    TValueBlocks& elements = space_.Elements;
     const std::size_t count = elements.Size();
     const std::size_t start = index_;
     const std::size_t end = std::min(count, index_ + std::min(units, count));
     for (; index_ < end; ++index_) {
         const std::size_t at = count - 1 - index_;
         if (at >= Lookahead) {
-            work_.Table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
+            space_.Table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
         }
-        TValueTable::Entry& entry = work_.Table.Slot(static_cast<std::int32_t>(elements[at]));
+        TValueTable::Entry& entry = space_.Table.Slot(static_cast<std::int32_t>(elements[at]));
         const std::uint32_t partners = entry.Count & ~TValueTable::Met;
         std::uint32_t fate = partners;
         if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
@@ -203,15 +247,13 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     }
     const std::size_t done = index_ - start;
     if (index_ == count) {
-        // The table has done its part; its pages go back before the lists are built.
-        work_.Table.Release();
         if (pairs_ == 0) {
             step_ = TIntersectionStep::Done;
             index_ = 0;
             return done;
         }
         CheckAllocation();
-        work_.Kept.reserve(common_);
+        space_.Kept.reserve(common_);
         node_ = first_.First;
         NextStep();
     }
@@ -227,7 +269,7 @@ std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
     const bool everyPair = pairs_ <= ceiling_;
     std::size_t done = 0;
     while (done < units && node_ != nullptr) {
-        const std::uint32_t fate = work_.Elements[index_];
+        const std::uint32_t fate = space_.Elements[index_];
         const std::uint32_t partners = fate & ~LastOfValue;
         if (partners != 0) {
             if (entriesLeft_ == 0) {
@@ -242,7 +284,7 @@ std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
             // The value is kept at its last entry in matches, which comes from its last
             // occurrence in first: result follows the order of those entries.
             if ((fate & LastOfValue) != 0) {
-                work_.Kept.push_back(node_->Value);
+                space_.Kept.push_back(node_->Value);
             }
         }
         node_ = node_->Next;
@@ -250,7 +292,7 @@ std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
         ++done;
     }
     if (node_ == nullptr) {
-        work_.Elements.Release();
+        space_.Elements.Clear();
         NextStep();
     }
     return done;
@@ -259,12 +301,12 @@ std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
 std::size_t TIntersectionRun::BuildResult(std::size_t units) {
     const std::size_t start = index_;
     const std::size_t end =
-        std::min(work_.Kept.size(), index_ + std::min(units, work_.Kept.size()));
+        std::min(space_.Kept.size(), index_ + std::min(units, space_.Kept.size()));
     for (; index_ < end; ++index_) {
-        AppendValue(result_, work_.Kept[index_]);
-        resultDigits_ += DecimalLength(work_.Kept[index_]);
+        AppendValue(result_, space_.Kept[index_]);
+        resultDigits_ += DecimalLength(space_.Kept[index_]);
     }
-    if (index_ == work_.Kept.size()) {
+    if (index_ == space_.Kept.size()) {
         NextStep();
     }
     return index_ - start;

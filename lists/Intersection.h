@@ -30,6 +30,11 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
                        TIntList& result);
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result, std::size_t ceiling);
+// The same, laying out its workspace in space, which keeps it for the next run.
+class TIntersectionSpace;
+bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
+                       TIntList& result, TIntersectionSpace& space,
+                       std::size_t ceiling = MatchesCeiling);
 
 // The line shown for a run: the prefix and the values of result with nothing between them, or
 // the no-common text.

@@ -10,13 +10,18 @@
 #include <vector>
 
 // Values laid out in order, in blocks of a fixed size: growing never moves what is there, so that
-// laying out millions costs the same for each, with no step that copies them all.
+// laying out millions costs the same for each, with no step that copies them all. The blocks are
+// whole pages of the system's, two megabytes each, which it can back with large pages.
 class TValueBlocks {
 public:
+    TValueBlocks() = default;
+    TValueBlocks(const TValueBlocks&) = delete;
+    TValueBlocks& operator=(const TValueBlocks&) = delete;
+    ~TValueBlocks() { Release(); }
+
     void PushBack(std::uint32_t value) {
         if (size_ == blocks_.size() * BlockSize) {
-            CheckAllocation();
-            blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(BlockSize));
+            AddBlock();
         }
         blocks_[size_ >> BlockBits][size_ & BlockMask] = value;
         ++size_;
@@ -28,19 +33,46 @@ public:
     // Empties it, keeping the blocks for what comes next.
     void Clear() noexcept { size_ = 0; }
     // Empties it and gives the blocks back.
-    void Release() noexcept {
-        blocks_.clear();
-        blocks_.shrink_to_fit();
-        size_ = 0;
+    void Release() noexcept;
+    // The memory it holds.
+    std::size_t Bytes() const noexcept {
+        return blocks_.size() * BlockSize * sizeof(std::uint32_t);
     }
 
 private:
-    static constexpr std::size_t BlockBits = 16;
+    static constexpr std::size_t BlockBits = 19;
     static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
     static constexpr std::size_t BlockMask = BlockSize - 1;
 
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+    void AddBlock();
+
+    std::vector<std::uint32_t*> blocks_;
     std::size_t size_ = 0;
+};
+
+// What a run lays out: the table, the lists' values in order and the values it keeps. Hundreds of
+// megabytes for lists of millions, and laying them out afresh costs a fault of the system's for
+// every page, more than the run's own work on them. Kept between runs by its owner, a run again
+// on the same lists, or on lists grown by a few elements, finds its memory in place; Release gives
+// it back.
+class TIntersectionSpace {
+public:
+    TValueTable Table;
+    // The values of a list, then what became of each element of first: how many entries it
+    // makes in matches, with a mark on the value's last occurrence.
+    TValueBlocks Elements;
+    std::vector<std::int32_t> Kept;
+
+    void Release() noexcept {
+        Table.Release();
+        Elements.Release();
+        Kept.clear();
+        Kept.shrink_to_fit();
+    }
+    // The memory it holds.
+    std::size_t Bytes() const noexcept {
+        return Table.AllocatedBytes() + Elements.Bytes() + Kept.capacity() * sizeof(std::int32_t);
+    }
 };
 
 // The steps of a run, in the order they are taken.
@@ -56,16 +88,24 @@ enum class TIntersectionStep {
 };
 inline constexpr std::size_t IntersectionSteps = static_cast<std::size_t>(TIntersectionStep::Done);
 
+// How long the lists are, when the caller knows: the run then tells how far its walks along them
+// have come. Unknown (0), the walks count as done only at their end.
+struct TListLengths {
+    std::size_t First = 0;
+    std::size_t Second = 0;
+};
+
 // One run of BuildIntersection, taken a part at a time, so that a caller with an event loop can
 // answer its user between the parts; BuildIntersection takes them all at once.
 //
 // The run reads first and second, which must not change until it ends, and builds the new
 // matches and result aside: nothing the caller holds changes until Commit. A run dropped before
-// that leaves every list as it was. Its workspace (the table and the lists' values laid out in
-// order, hundreds of megabytes for lists of millions) is its own, and goes back to the system
-// with it.
+// that leaves every list as it was. It lays out its workspace in space, which the caller may keep
+// for the next run; without one given, the run has its own, which goes back to the system with it.
 class TIntersectionRun {
 public:
+    TIntersectionRun(const TIntList& first, const TIntList& second, std::size_t ceiling,
+                     TIntersectionSpace& space, TListLengths lengths = {});
     TIntersectionRun(const TIntList& first, const TIntList& second, std::size_t ceiling);
     TIntersectionRun(const TIntersectionRun&) = delete;
     TIntersectionRun& operator=(const TIntersectionRun&) = delete;
@@ -82,7 +122,7 @@ public:
     // Once done: whether anything is common, and the result that Commit will put in place.
     bool Found() const noexcept { return pairs_ != 0; }
     const TIntList& Result() const noexcept { return result_; }
-    std::size_t ResultLength() const noexcept { return work_.Kept.size(); }
+    std::size_t ResultLength() const noexcept { return space_.Kept.size(); }
     // How many characters the decimal texts of the result's values take, one after another.
     std::size_t ResultDigits() const noexcept { return resultDigits_; }
 
@@ -106,17 +146,12 @@ private:
     std::size_t CopyValues(std::size_t units);
     void NextStep() noexcept;
 
-    struct TWorkspace {
-        TValueTable Table;
-        // The values of a list, then what became of each element of first: how many entries it
-        // makes in matches, with a mark on the value's last occurrence.
-        TValueBlocks Elements;
-        std::vector<std::int32_t> Kept;
-    };
-
     const TIntList& first_;
     const TIntList& second_;
     std::size_t ceiling_;
+    TListLengths lengths_;
+    std::unique_ptr<TIntersectionSpace> ownSpace_;
+    TIntersectionSpace& space_;
     TIntersectionStep step_ = TIntersectionStep::CopySecond;
     // Where the current step stands: a node of the list it walks, an index into the workspace,
     // and, within an element of first, how many of its entries in matches are still to be made.
@@ -126,7 +161,6 @@ private:
     std::size_t pairs_ = 0;
     std::size_t common_ = 0;
     std::size_t resultDigits_ = 0;
-    TWorkspace work_;
     TIntList matches_;
     TIntList result_;
 };

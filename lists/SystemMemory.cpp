@@ -1,5 +1,6 @@
 #include "SystemMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -45,15 +46,52 @@ void CheckAllocation() {
     --allocationsBeforeFailure;
 }
 
+namespace {
+
+#if defined(__linux__)
+// The system's large pages: two megabytes each, where a page is otherwise four kilobytes. Memory
+// asked for in whole large pages is backed by them where the system offers them on request
+// (transparent huge pages in "madvise" mode), so that filling in a table of hundreds of megabytes
+// takes a few hundred faults instead of tens of thousands.
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+void* LargePages(std::size_t bytes) {
+    // Taken a large page longer than asked for, and cut to start at a large page's border: only
+    // whole, aligned large pages can be backed by one.
+    const std::size_t mapped = bytes + LargePage;
+    void* pages = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(pages);
+    const std::uintptr_t aligned = (start + LargePage - 1) & ~(std::uintptr_t{LargePage} - 1);
+    if (aligned > start) {
+        munmap(pages, aligned - start);
+    }
+    const std::uintptr_t end = start + mapped;
+    if (end > aligned + bytes) {
+        munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    }
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+#endif
+
+} // namespace
+
 void* ZeroedPages(std::size_t bytes) {
     CheckAllocation();
 #if defined(__linux__)
+    if (bytes >= LargePage && bytes % LargePage == 0) {
+        return LargePages(bytes);
+    }
     void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) {
         throw std::bad_alloc();
     }
 #elif defined(_WIN32)
-    // Committed pages come zeroed.
+    // Committed pages come zeroed. Windows backs memory with large pages only for a program given
+    // the right to lock pages in memory, which an ordinary user's program does not have.
     void* pages = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (pages == nullptr) {
         throw std::bad_alloc();

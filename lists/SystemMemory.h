@@ -8,7 +8,8 @@
 // nothing better.
 
 // Zeroed memory of bytes bytes. The pages are the system's to fill in when first touched, or
-// ahead of that through PreparePages. Throws std::bad_alloc when none is left.
+// ahead of that through PreparePages; a whole number of two-megabyte pages is backed by large
+// pages where the system offers them. Throws std::bad_alloc when none is left.
 void* ZeroedPages(std::size_t bytes);
 // Fills in the pages of [pages, pages + bytes) at once where the system can: touched one by one,
 // each fresh page would cost a fault of its own. Large tables are prepared a part at a time.

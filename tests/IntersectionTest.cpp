@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TRandomShape{"CeilingZero", -3, 3, 30, false, 0},
                       TRandomShape{"CeilingOne", -3, 3, 30, false, 1},
                       TRandomShape{"CeilingTwenty", -3, 3, 30, false, 20},
-                      TRandomShape{"TheProgramsCeiling", -3, 3, 30, false, MatchesCeiling}),
+                      TRandomShape{"TheProgramsCeiling", -3, 3, 30, false, MatchesCeiling},
+                      TRandomShape{"ManyDuplicatesKeptSpace", 0, 4, 12, true, MatchesCeiling, true},
+                      TRandomShape{"FewDuplicatesKeptSpace", -1000000, 1000000, 200, true,
+                                   MatchesCeiling, true}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 class IntersectionRuns : public ::testing::Test {

@@ -93,22 +93,46 @@ INSTANTIATE_TEST_SUITE_P(Runs, ValueTableProbes,
                                            ProbeCase{"FullRunWrapping", 12, 8}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(ValueTableReset, EmptiesTheTableAndKeepsOrGivesBackItsMemory) {
-    TValueTable table(1000);
-    const std::size_t large = table.Capacity();
-    for (std::int32_t v = 0; v < 1000; ++v) {
+// Reset for the next run, a table keeps the pages it has when they are enough: once Prepare has
+// made the part in use ready, no count of the last run is left in it, whether it is reset for as
+// many values, for fewer (the part in use is smaller, and what the last run left beyond it is
+// never read), or for more (new pages).
+struct ResetCase {
+    const char* name;
+    std::size_t before; // values the last run counted
+    std::size_t after;  // values the next run is reset for
+    bool keepsPages;
+};
+
+void PrintTo(const ResetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ValueTableReset : public ::testing::TestWithParam<ResetCase> {};
+
+TEST_P(ValueTableReset, LeavesNothingOfTheLastRun) {
+    const ResetCase& c = GetParam();
+    TValueTable table(c.before);
+    for (std::int32_t v = 0; v < static_cast<std::int32_t>(c.before); ++v) {
         table.CountValue(v);
     }
-    table.Reset(900); // same capacity: cleared in place
-    EXPECT_EQ(table.Capacity(), large);
-    for (std::int32_t v = 0; v < 1000; ++v) {
+    const std::size_t pages = table.AllocatedBytes();
+    table.Reset(c.after);
+    table.Prepare(0, table.Bytes());
+    EXPECT_EQ(table.AllocatedBytes() == pages, c.keepsPages);
+    EXPECT_GE(table.Capacity(), 2 * c.after);
+    for (std::int32_t v = 0; v < static_cast<std::int32_t>(c.before); ++v) {
         ASSERT_EQ(table.Slot(v).Count, 0u) << v;
     }
-    table.Reset(10); // far smaller: a table of its own size
-    EXPECT_EQ(table.Capacity(), 32u);
     table.CountValue(7);
     EXPECT_EQ(table.Slot(7).Count, 1u);
     EXPECT_EQ(table.Slot(8).Count, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ValueTableReset,
+                         ::testing::Values(ResetCase{"AsMany", 1000, 1000, true},
+                                           ResetCase{"Fewer", 1000, 10, true},
+                                           ResetCase{"More", 10, 100000, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

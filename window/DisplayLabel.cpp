@@ -138,19 +138,25 @@ void TDisplayLabel::AppendCaption(QStringView more) {
     MakeRoom(more.size());
     const qsizetype at = caption_.size();
     // Appended in place: the caption grows geometrically and is not shared, so an entry costs
-    // the same however long the list already is.
+    // the same however long the list already is. With the room made, this cannot fail.
     caption_.append(more);
-    textWidth_ =
-        caption_.size() <= WholeMeasureLimit ? WidthOf(caption_) : textWidth_ + WidthOf(more);
-    if (more.size() <= AccessibleChangeLimit) {
-        QAccessibleTextInsertEvent inserted(
-            this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)), more.toString());
-        QAccessible::updateAccessibility(&inserted);
-    } else {
-        QAccessibleEvent changed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
+    // The text is in place, as its list is; what follows may ask for memory, and when none is
+    // left only the label's size and the screen reader's copy lag behind.
+    try {
+        textWidth_ =
+            caption_.size() <= WholeMeasureLimit ? WidthOf(caption_) : textWidth_ + WidthOf(more);
+        if (more.size() <= AccessibleChangeLimit) {
+            QAccessibleTextInsertEvent inserted(
+                this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)), more.toString());
+            QAccessible::updateAccessibility(&inserted);
+        } else {
+            QAccessibleEvent changed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        Resize();
+    } catch (...) {
+        // Nothing else to do.
     }
-    Resize();
 }
 
 QSize TDisplayLabel::sizeHint() const {

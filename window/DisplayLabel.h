@@ -35,7 +35,8 @@ public:
     // The same for a text whose width has been measured already, through TextWidth; nothing in
     // it can fail, so that a list and its line change together.
     void SetCaption(QString text, qreal width) noexcept;
-    // Adds to the end of the text and grows by the width of what was added.
+    // Adds to the end of the text and grows by the width of what was added. Once MakeRoom has
+    // made room for it, it cannot fail.
     void AppendCaption(QStringView more);
     // Makes room for more characters at the end of the text, so that appending them cannot fail.
     // Throws std::bad_alloc when there is no memory for it; the text is then as it was.

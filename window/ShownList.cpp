@@ -1,3 +1,4 @@
+// A list and its line, changed together.
 #include "ShownList.h"
 
 #include "IntText.h"
@@ -8,5 +9,20 @@ void TShownList::Append(std::int32_t value) const {
     // The room first: once the node is linked, nothing may fail.
     Display->MakeRoom(digits.size());
     AppendValue(List, value);
+    ++Length;
     Display->AppendCaption(digits);
+}
+
+void TShownList::AppendAll(TIntList& tail, std::size_t count,
+                           TCaptionBuilder& caption) const noexcept {
+    AppendList(List, tail);
+    Length += count;
+    caption.ShowIn(*Display);
+}
+
+void TShownList::Clear(TIdleRelease& release) const {
+    // The nodes of a long list are freed while the window is idle; the list is empty at once.
+    release.Take(List);
+    Length = 0;
+    Display->SetCaption(QString());
 }

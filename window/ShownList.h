@@ -1,17 +1,27 @@
 #pragma once
 
+#include "CaptionBuilder.h"
 #include "DisplayLabel.h"
+#include "IdleRelease.h"
 #include "IntList.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // An entered list and the label that shows it, changed together so that they never drift apart:
-// the label always reads the decimal text of the list's elements, one after another.
+// the label always reads the decimal text of the list's elements, one after another. Length
+// counts the elements, for work that tells how far along the list it has come.
 struct TShownList {
     TIntList& List;
     TDisplayLabel* Display;
+    std::size_t& Length;
 
     // Appends value to the list and its digits to the label, both or, when memory runs out,
     // neither.
     void Append(std::int32_t value) const;
+    // Appends the nodes of tail, which count elements and whose digits caption holds, to the
+    // list and the label; nothing in it can fail.
+    void AppendAll(TIntList& tail, std::size_t count, TCaptionBuilder& caption) const noexcept;
+    // Empties the list into release, which frees its nodes, and the label.
+    void Clear(TIdleRelease& release) const;
 };

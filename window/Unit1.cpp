@@ -35,6 +35,9 @@ namespace {
 
 constexpr char16_t EnterKey = 13;
 
+// How long the intersection's workspace is kept after its last use.
+constexpr int SpaceKeptMilliseconds = 30 * 1000;
+
 TDisplayLabel* MakeLabel(QWidget* parent, const char* name, QPoint place, bool bold) {
     auto* label = new TDisplayLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -167,10 +170,10 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     setTabOrder(Button2, Button6);
     Button3->setFocus();
 
-    sides_ = {
-        {{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress, &TForm1::Edit1PasteAsList},
-         {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
-          &TForm1::Edit2PasteAsList}}};
+    sides_ = {{{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress,
+                &TForm1::Edit1PasteAsList, &lengths_[0]},
+               {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
+                &TForm1::Edit2PasteAsList, &lengths_[1]}}};
     for (const TSide& side : sides_) {
         side.Edit->installEventFilter(this);
         side.Edit->SetCommandsOpen([this] { return CommandsOpen(); });
@@ -186,6 +189,9 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     work_.LetThrough(Button3);
     connect(&work_, &TLongWork::ProgressShown, this, &TForm1::DisableWaitingControls);
     connect(&work_, &TLongWork::Ended, this, &TForm1::EnableWaitingControls);
+    spaceKept_.setSingleShot(true);
+    spaceKept_.setInterval(SpaceKeptMilliseconds);
+    connect(&spaceKept_, &QTimer::timeout, this, &TForm1::ReleaseSpace);
 
     Guard([this] { FormCreate(); });
     LookUpEditMenuIcons(this);
@@ -387,9 +393,18 @@ void TForm1::Button4Click() {
     if (!CommandsOpen()) {
         return;
     }
-    work_.Start(std::make_unique<TIntersectionTask>(L1, L2, Matches, L, *Label5, release_,
+    // Kept for the next press only while the window keeps being used.
+    spaceKept_.start();
+    work_.Start(std::make_unique<TIntersectionTask>(L1, L2, TListLengths{lengths_[0], lengths_[1]},
+                                                    Matches, L, *Label5, space_, release_,
                                                     [this](bool found) { ResultShown(found); }),
                 TFirstSlice::Now);
+}
+
+void TForm1::ReleaseSpace() {
+    if (!work_.Running()) {
+        space_.Release();
+    }
 }
 
 void TForm1::ResultShown(bool found) noexcept {
@@ -415,10 +430,9 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::ClearSide(const TSide& side) {
-    // The nodes of a long list are freed while the window is idle; the list is empty at once.
-    release_.Take(*side.List);
-    side.Display->SetCaption(QString());
+    side.Shown().Clear(release_);
     EmptyResultLine();
+    ReleaseSpace();
 }
 
 void TForm1::EmptyResultLine() {

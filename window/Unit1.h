@@ -27,15 +27,18 @@
 #include "EditBox.h"
 #include "IdleRelease.h"
 #include "IntList.h"
+#include "IntersectionRun.h"
 #include "LongWork.h"
 #include "ShownList.h"
 
 #include <QChar>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 
 class QGroupBox;
 class TAnnouncer;
@@ -113,10 +116,12 @@ private:
         QPushButton* Clear;
         void (TForm1::*KeyPress)(QChar& Key);
         void (TForm1::*PasteAsList)();
+        std::size_t* Length;
 
-        TShownList Shown() const { return {*List, Display}; }
+        TShownList Shown() const { return {*List, Display, *Length}; }
     };
     std::array<TSide, 2> sides_{};
+    std::array<std::size_t, 2> lengths_{};
     // The side a control belongs to; null for the controls of neither list.
     const TSide* SideOf(const QObject* control) const;
 
@@ -146,6 +151,14 @@ private:
     TAnnouncer* announcer_ = nullptr;
     // Whether the result line shows the list L, as the last intersection said.
     bool resultShown_ = false;
+    // What the intersection lays out, kept for the next press while the lists stand: pressed
+    // again, or after entering a few more elements, it finds its memory in place, which for lists
+    // of millions halves the time. It goes back to the system when a list is cleared, when an
+    // intersection ends without its result, or once the window has gone half a minute without
+    // one: an idle window should not hold hundreds of megabytes.
+    TIntersectionSpace space_;
+    QTimer spaceKept_;
+    void ReleaseSpace();
     // Declared in this order so that a task dropped with the window still finds where its nodes go.
     TIdleRelease release_{nullptr};
     TLongWork work_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Intersection.h"
+#include "IntersectionRun.h"
 #include "ListTesting.h"
 #include "ReferenceIntersection.h"
 
@@ -15,6 +16,8 @@
 // Pairs of random lists: values from Low to High, with INT32_MIN and INT32_MAX a tenth of the time
 // each when Extremes is set; lengths from 0 to MaxLength. Small ranges give many duplicates, wide
 // ones few, and the extremes check that no value is special. Ceiling is the one the run is given.
+// With KeptSpace, every run lays out its workspace where the last one did, as the window's runs
+// do: what a longer run left behind must never show in a shorter one's result.
 struct TRandomShape {
     const char* Name;
     std::int32_t Low;
@@ -22,6 +25,7 @@ struct TRandomShape {
     int MaxLength;
     bool Extremes = false;
     std::size_t Ceiling = MatchesCeiling;
+    bool KeptSpace = false;
 };
 
 inline void PrintTo(const TRandomShape& shape, std::ostream* os) {
@@ -48,6 +52,7 @@ inline int CompareWithReference(const TRandomShape& shape) {
     };
 
     TIntList first, second, matches, result, expectedMatches, expectedResult;
+    TIntersectionSpace space;
     int above = 0;
     for (int round = 0; round < 3000; ++round) {
         const Values_t a = draw();
@@ -57,7 +62,10 @@ inline int CompareWithReference(const TRandomShape& shape) {
         Fill(result, {round});
         Fill(expectedResult, {round});
 
-        const bool found = BuildIntersection(first, second, matches, result, shape.Ceiling);
+        const bool found =
+            shape.KeptSpace
+                ? BuildIntersection(first, second, matches, result, space, shape.Ceiling)
+                : BuildIntersection(first, second, matches, result, shape.Ceiling);
         const bool expected = ReferenceIntersection(first, second, expectedMatches, expectedResult);
 
         const auto fail = [&](const char* what) {

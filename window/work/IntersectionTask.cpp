@@ -20,13 +20,18 @@ constexpr double RunShare = 0.85;
 } // namespace
 
 TIntersectionTask::TIntersectionTask(const TIntList& first, const TIntList& second,
-                                     TIntList& matches, TIntList& result, TDisplayLabel& line,
+                                     TListLengths lengths, TIntList& matches, TIntList& result,
+                                     TDisplayLabel& line, TIntersectionSpace& space,
                                      TIdleRelease& release, std::function<void(bool)> shown)
-    : run_(first, second, MatchesCeiling), matches_(matches), result_(result), line_(line),
-      release_(release), shown_(std::move(shown)), text_(line) {}
+    : space_(space), run_(first, second, MatchesCeiling, space, lengths), matches_(matches),
+      result_(result), line_(line), release_(release), shown_(std::move(shown)), text_(line) {}
 
 TIntersectionTask::~TIntersectionTask() {
     run_.Drop(release_.PendingNodes());
+    if (!committed_) {
+        // Cancelled, failed or left with its window: what it laid out goes back too.
+        space_.Release();
+    }
 }
 
 QString TIntersectionTask::Title() const {
@@ -81,6 +86,7 @@ double TIntersectionTask::Progress() const {
 }
 
 void TIntersectionTask::Commit() noexcept {
+    committed_ = true;
     const bool found = run_.Found();
     // The lists first, then the line: neither can fail, and nothing comes between them.
     run_.Commit(matches_, result_, release_.PendingNodes());

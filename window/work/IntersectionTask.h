@@ -19,9 +19,12 @@
 // system: nothing reads them again.
 class TIntersectionTask : public TLongTask {
 public:
-    // shown is told, once the line shows the run's text, whether it shows the result list.
-    TIntersectionTask(const TIntList& first, const TIntList& second, TIntList& matches,
-                      TIntList& result, TDisplayLabel& line, TIdleRelease& release,
+    // The run lays out its workspace in space, which keeps it when the run ends with its
+    // result shown, and gives it back otherwise. shown is told, once the line shows the run's
+    // text, whether it shows the result list.
+    TIntersectionTask(const TIntList& first, const TIntList& second, TListLengths lengths,
+                      TIntList& matches, TIntList& result, TDisplayLabel& line,
+                      TIntersectionSpace& space, TIdleRelease& release,
                       std::function<void(bool)> shown);
     ~TIntersectionTask() override;
 
@@ -33,6 +36,7 @@ public:
 private:
     void BuildLine();
 
+    TIntersectionSpace& space_;
     TIntersectionRun run_;
     TIntList& matches_;
     TIntList& result_;
@@ -40,6 +44,7 @@ private:
     TIdleRelease& release_;
     std::function<void(bool)> shown_;
     bool runDone_ = false;
+    bool committed_ = false;
     bool lineStarted_ = false;
     const TNode* next_ = nullptr;
     std::size_t written_ = 0;

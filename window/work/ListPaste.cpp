@@ -186,8 +186,7 @@ void TListPaste::Commit() noexcept {
         return;
     }
     // The list first, then the line: neither can fail, and nothing comes between them.
-    AppendList(shown_.List, staged_);
-    line_.ShowIn(*shown_.Display);
+    shown_.AppendAll(staged_, static_cast<std::size_t>(entered_), line_);
     try {
         announcer_.Announce(QString::fromUtf16(PastedCountText).arg(RussianNumber(entered_)));
     } catch (...) {
