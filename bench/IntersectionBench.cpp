@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -133,6 +134,34 @@ private:
     unsigned shift_ = 64;
 };
 
+// The limit over the lists themselves: both walked into vectors, then intersected by the flat set
+// above. With Fresh, every run takes new vectors and a new table, as a first run takes new pages;
+// otherwise they are reused, as by a second run.
+class FlatListLimit {
+public:
+    std::size_t Run(const TIntList& first, const TIntList& second, bool fresh) {
+        if (fresh) {
+            FlatListLimit once;
+            return once.Run(first, second, false);
+        }
+        Walk(second, second_);
+        Walk(first, first_);
+        return set_.Run(first_, second_).size();
+    }
+
+private:
+    static void Walk(const TIntList& list, std::vector<std::int32_t>& values) {
+        values.clear();
+        for (std::int32_t value : Values(list)) {
+            values.push_back(value);
+        }
+    }
+
+    std::vector<std::int32_t> first_;
+    std::vector<std::int32_t> second_;
+    FlatSetIntersection set_;
+};
+
 void BM_VectorBaseline(benchmark::State& state) {
     const Input input = MakeInput(state.range(0), static_cast<std::size_t>(state.range(1)));
     FlatSetIntersection baseline;
@@ -226,8 +255,15 @@ public:
     static_assert(std::size(Names) == IntersectionSteps, "a name for every step of a run");
     static constexpr std::size_t Count = IntersectionSteps + 1;
 
-    void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result) {
-        TIntersectionRun run(first, second, MatchesCeiling);
+    // With a space, every run lays out its workspace where the last one did, as the window's
+    // runs do.
+    void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result,
+             TIntersectionSpace* space = nullptr) {
+        std::unique_ptr<TIntersectionRun> owned =
+            space != nullptr
+                ? std::make_unique<TIntersectionRun>(first, second, MatchesCeiling, *space)
+                : std::make_unique<TIntersectionRun>(first, second, MatchesCeiling);
+        TIntersectionRun& run = *owned;
         lap_ = Clock::now();
         // In parts of some thousand elements, each timed for the step it starts in.
         while (run.Step() != TIntersectionStep::Done) {
@@ -283,6 +319,24 @@ int FirstRun(const std::string& name) {
     } else if (name == "literal-0" || name == "literal-1") {
         input = MakeInput(name.back() - '0', 10000);
         method = ReferenceIntersection;
+    } else if (name.starts_with("model-") || name.starts_with("limit-")) {
+        // model-DIST-N or limit-DIST-N: the window's first press, or the limit's first run.
+        const std::int64_t dist = name[6] - '0';
+        const std::size_t size = std::strtoull(name.c_str() + 8, nullptr, 10);
+        input = MakeInput(dist, size);
+        TIntList first, second, matches, result;
+        Fill(first, input.first);
+        Fill(second, input.second);
+        const auto start = std::chrono::steady_clock::now();
+        if (name.starts_with("model-")) {
+            benchmark::DoNotOptimize(BuildIntersection(first, second, matches, result));
+        } else {
+            FlatListLimit limit;
+            benchmark::DoNotOptimize(limit.Run(first, second, true));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%.9f\n", took.count());
+        return 0;
     } else {
         std::fprintf(stderr, "unknown case %s\n", name.c_str());
         return 1;
@@ -304,7 +358,7 @@ int FirstRun(const std::string& name) {
 }
 
 // The median over separate processes of the first run of a case.
-double FirstRunMedian(const char* program, const std::string& name, int processes = 5) {
+double FirstRunMedian(const char* program, const std::string& name, int processes) {
     std::vector<double> times;
     for (int i = 0; i < processes; ++i) {
         const std::string command = std::string(program) + " --first-run=" + name;
@@ -332,8 +386,8 @@ void PrintGoals(const GoalReporter& reporter, const char* program) {
             std::printf("  dist %s, n 10000: literal / linear = %.0f (goal >= 300)\n", dist,
                         literal / linear);
         }
-        const double firstLiteral = FirstRunMedian(program, std::string("literal-") + dist);
-        const double firstLinear = FirstRunMedian(program, std::string("linear-") + dist);
+        const double firstLiteral = FirstRunMedian(program, std::string("literal-") + dist, 5);
+        const double firstLinear = FirstRunMedian(program, std::string("linear-") + dist, 5);
         if (firstLiteral > 0 && firstLinear > 0) {
             std::printf("  dist %s, n 10000, first run in a fresh process: literal / linear = %.0f "
                         "(goal >= 300)\n",
@@ -350,7 +404,7 @@ void PrintGoals(const GoalReporter& reporter, const char* program) {
     if (repeated > 0) {
         std::printf("  one value 3000 times in each list: %.6f s (goal <= 0.6 s)\n", repeated);
     }
-    const double firstRepeated = FirstRunMedian(program, "repeated3000");
+    const double firstRepeated = FirstRunMedian(program, "repeated3000", 5);
     if (firstRepeated > 0) {
         std::printf("  the same, first run in a fresh process: %.6f s (goal <= 0.6 s)\n",
                     firstRepeated);
@@ -378,13 +432,106 @@ void PrintPhases(int runs = 7) {
         for (int i = 0; i < runs; ++i) {
             clock.Run(first, second, matches, result);
         }
-        clock.Print(dist == Duplicates ? "Phases, dist 0, n 1000000" : "Phases, dist 1, n 1000000");
+        clock.Print(dist == Duplicates ? "Phases, dist 0, n 1000000, a workspace each run"
+                                       : "Phases, dist 1, n 1000000, a workspace each run");
+        TIntersectionSpace space;
+        warm.Run(first, second, matches, result, &space);
+        PhaseClock kept;
+        for (int i = 0; i < runs; ++i) {
+            kept.Run(first, second, matches, result, &space);
+        }
+        kept.Print(dist == Duplicates ? "Phases, dist 0, n 1000000, the workspace kept"
+                                      : "Phases, dist 1, n 1000000, the workspace kept");
     }
+}
+
+struct LargeRun {
+    double Repeated = 0;    // the model, its workspace kept from the run before
+    double LimitReused = 0; // the limit, its buffers reused
+    double First = 0;       // the model's first run in a fresh process
+    double LimitFresh = 0;  // the limit's first run in a fresh process
+};
+
+LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, int runs,
+                      int processes) {
+    const Input input = MakeInput(dist, size);
+    TIntList first, second, matches, result;
+    Fill(first, input.first);
+    Fill(second, input.second);
+    LargeRun run;
+    TIntersectionSpace space;
+    FlatListLimit limit;
+    // Taken in turns, so that the machine's ups and downs fall on both alike; the first of each
+    // lays out what the others find in place, and is not counted.
+    std::vector<double> model, flat;
+    for (int i = 0; i <= runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(BuildIntersection(first, second, matches, result, space));
+        const auto middle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(limit.Run(first, second, false));
+        const auto end = std::chrono::steady_clock::now();
+        if (i > 0) {
+            model.push_back(std::chrono::duration<double>(middle - start).count());
+            flat.push_back(std::chrono::duration<double>(end - middle).count());
+        }
+    }
+    std::sort(model.begin(), model.end());
+    std::sort(flat.begin(), flat.end());
+    run.Repeated = model[model.size() / 2];
+    run.LimitReused = flat[flat.size() / 2];
+    if (processes > 0) {
+        const std::string suffix = std::to_string(dist) + "-" + std::to_string(size);
+        run.First = FirstRunMedian(program, "model-" + suffix, processes);
+        run.LimitFresh = FirstRunMedian(program, "limit-" + suffix, processes);
+    }
+    return run;
+}
+
+// Every run and a fresh process's first run at 10^6 and 10^7 elements per list, each against the
+// limit measured the same way.
+void PrintLargeRuns(const char* program) {
+    std::printf("\nLarge lists, seconds (medians; ratios within this run)\n");
+    std::printf("  %-8s %-5s %9s %9s %6s %9s %9s %6s\n", "n", "dist", "repeated", "limit", "ratio",
+                "first", "limit", "ratio");
+    for (std::size_t size : {std::size_t{1000000}, std::size_t{10000000}}) {
+        for (std::int64_t dist : distributions) {
+            const LargeRun run = MeasureLarge(program, dist, size, 5, 3);
+            std::printf("  %-8zu %-5lld %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f\n", size,
+                        static_cast<long long>(dist), run.Repeated, run.LimitReused,
+                        run.Repeated / run.LimitReused, run.First, run.LimitFresh,
+                        run.First / run.LimitFresh);
+        }
+    }
+    std::printf("  goals: repeated <= 2 x the limit with its buffers reused; first run <= 1.5 x "
+                "the limit with fresh buffers\n");
+}
+
+// One line for the test command: the repeated run at 10^6 against its limit, both
+// distributions.
+void PrintRatio() {
+    double worst = 0;
+    for (std::int64_t dist : distributions) {
+        const LargeRun run = MeasureLarge(nullptr, dist, 1000000, 9, 0);
+        if (std::getenv("TAMREL_RATIO_DETAILS") != nullptr) {
+            std::printf("dist %lld: %.4f s against %.4f s\n", static_cast<long long>(dist),
+                        run.Repeated, run.LimitReused);
+        }
+        worst = std::max(worst, run.Repeated / run.LimitReused);
+    }
+    std::printf("%.2f\n", worst);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--large") {
+        PrintLargeRuns(argv[0]);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--ratio") {
+        PrintRatio();
+        return 0;
+    }
     if (argc == 2 && std::string_view(argv[1]) == "--phases") {
         PrintPhases();
         return 0;
@@ -401,5 +548,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     PrintGoals(reporter, argv[0]);
     PrintPhases();
+    PrintLargeRuns(argv[0]);
     return 0;
 }

@@ -29,17 +29,6 @@ void ClearList(TIntList& list, TDroppedNodes& dropped) noexcept {
     dropped.Add(list);
 }
 
-void AppendValue(TIntList& list, std::int32_t value) {
-    CheckAllocation();
-    TNode* node = new TNode{value, nullptr};
-    if (!list.Started) {
-        HoldChain(list, node, node);
-    } else {
-        list.Last->Next = node;
-        list.Last = node;
-    }
-}
-
 void AppendList(TIntList& list, TIntList& tail) noexcept {
     if (!tail.Started) {
         return;
@@ -65,7 +54,6 @@ TDroppedNodes::TDroppedNodes(TIntList& list) noexcept {
 
 TDroppedNodes::~TDroppedNodes() {
     FreeSome(static_cast<std::size_t>(-1));
-    ReturnMemory();
 }
 
 bool TDroppedNodes::FreeSome(std::size_t count) noexcept {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -28,8 +30,9 @@ struct TIntList {
 void ClearList(TIntList& list) noexcept;
 
 // The nodes a list has dropped and not yet freed, freed a part at a time on request or all at once
-// when it goes; once it has freed many, their memory goes back to the system when it is told to,
-// and when it goes.
+// when it goes; once it has freed many, their memory goes back to the system when it is told to.
+// Kept otherwise, it serves the next nodes made without the system's help: a list built again and
+// again, such as the intersection's, would take every page anew from the system each time.
 class TDroppedNodes {
 public:
     TDroppedNodes() noexcept = default;
@@ -63,7 +66,18 @@ void ClearList(TIntList& list, TDroppedNodes& dropped) noexcept;
 
 // Links a new node holding value after Last. Throws std::bad_alloc and leaves the list untouched
 // when no memory is left.
-void AppendValue(TIntList& list, std::int32_t value);
+// Inline: lists of millions are built a call at a time.
+inline void AppendValue(TIntList& list, std::int32_t value) {
+    CheckAllocation();
+    TNode* node = new TNode{value, nullptr};
+    if (!list.Started) {
+        list.First = node;
+        list.Started = true;
+    } else {
+        list.Last->Next = node;
+    }
+    list.Last = node;
+}
 
 // Links every node of tail, in order, after Last, and leaves tail empty and not started: a list
 // built aside joins the list whole, however long it is.

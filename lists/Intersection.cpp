@@ -40,6 +40,9 @@ bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& 
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result, TIntersectionSpace& space, std::size_t ceiling) {
+    // The working list goes first, as the run would drop it anyway: its nodes' memory then
+    // serves the new ones.
+    ClearList(matches);
     TIntersectionRun run(first, second, ceiling, space);
     while (!run.Advance(std::numeric_limits<std::size_t>::max())) {
     }

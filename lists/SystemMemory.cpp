@@ -1,5 +1,6 @@
 #include "SystemMemory.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -22,8 +23,13 @@
 
 namespace {
 
-constexpr std::size_t NoFailure = static_cast<std::size_t>(-1);
-std::size_t allocationsBeforeFailure = NoFailure;
+#if defined(__GLIBC__)
+// The C library hands the top of its heap back to the system whenever more than a little of it
+// is free; lists built and freed again and again (the intersection's) would then take every page
+// anew from the system each time, at a fault a page. Freed memory stays with the program until
+// ReturnFreedMemory hands it back, which the window does when the user drops a list.
+const bool freedMemoryKept = mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
+#endif
 
 } // namespace
 
@@ -32,15 +38,12 @@ void FailAllocationAfter(std::size_t successes) noexcept {
 }
 
 void StopFailingAllocations() noexcept {
-    allocationsBeforeFailure = NoFailure;
+    allocationsBeforeFailure = NoAllocationFailure;
 }
 
-void CheckAllocation() {
-    if (allocationsBeforeFailure == NoFailure) {
-        return;
-    }
+void CountAllocationTowardsFailure() {
     if (allocationsBeforeFailure == 0) {
-        allocationsBeforeFailure = NoFailure;
+        allocationsBeforeFailure = NoAllocationFailure;
         throw std::bad_alloc();
     }
     --allocationsBeforeFailure;
@@ -103,6 +106,20 @@ void* ZeroedPages(std::size_t bytes) {
     }
 #endif
     return pages;
+}
+
+void AdviseLargePages(void* memory, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (start + LargePage - 1) & ~(std::uintptr_t{LargePage} - 1);
+    const std::uintptr_t end = (start + bytes) & ~(std::uintptr_t{LargePage} - 1);
+    if (end > first) {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)memory;
+    (void)bytes;
+#endif
 }
 
 void PreparePages(void* pages, std::size_t bytes) noexcept {

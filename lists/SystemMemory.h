@@ -14,6 +14,11 @@ void* ZeroedPages(std::size_t bytes);
 // Fills in the pages of [pages, pages + bytes) at once where the system can: touched one by one,
 // each fresh page would cost a fault of its own. Large tables are prepared a part at a time.
 void PreparePages(void* pages, std::size_t bytes) noexcept;
+// Asks that the whole two-megabyte pages within [memory, memory + bytes), memory the program has
+// but has not yet written, be backed by large pages where the system offers them: a buffer of
+// hundreds of megabytes then takes a few hundred faults as it is filled instead of tens of
+// thousands. Does nothing elsewhere.
+void AdviseLargePages(void* memory, std::size_t bytes) noexcept;
 // Frees what ZeroedPages gave, with the size it was asked for.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;
 
@@ -26,9 +31,10 @@ inline void PrefetchForWrite(const void* address) noexcept {
 #endif
 }
 
-// Hands the memory that the C library's allocator keeps after a large free back to the system.
-// Freed list nodes otherwise stay with the process: two lists of ten million elements would keep
-// some 600 MB after both are cleared. Does nothing where the C library offers no such call.
+// Hands the memory that the C library's allocator keeps after a free back to the system. Freed
+// list nodes otherwise stay with the process, for the next ones: two lists of ten million elements
+// would keep some 600 MB after both are cleared. Does nothing where the C library offers no such
+// call.
 void ReturnFreedMemory() noexcept;
 
 // Running out of memory on request, so that what a program does then can be tried: the list
@@ -37,4 +43,15 @@ void ReturnFreedMemory() noexcept;
 // throws std::bad_alloc, once; then they succeed again.
 void FailAllocationAfter(std::size_t successes) noexcept;
 void StopFailingAllocations() noexcept;
-void CheckAllocation();
+
+// How many allocations are to succeed before one fails; all of them when no failure is asked for.
+inline constexpr std::size_t NoAllocationFailure = static_cast<std::size_t>(-1);
+inline std::size_t allocationsBeforeFailure = NoAllocationFailure;
+void CountAllocationTowardsFailure();
+
+// Inline: it is asked before every node a list makes, millions in a row.
+inline void CheckAllocation() {
+    if (allocationsBeforeFailure != NoAllocationFailure) {
+        CountAllocationTowardsFailure();
+    }
+}

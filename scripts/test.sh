@@ -24,12 +24,18 @@ report() {
     echo "Time of each leg:"
     printf '  %s\n' "${times[@]}"
     printf '  %-34s %4d min %02d s\n' "all" $(((now - started) / 60)) $(((now - started) % 60))
+    if [ -n "${ratio:-}" ]; then
+        echo
+        echo "The intersection, run again on lists of 10^6 elements: $ratio times its limit," \
+            "and build-bench/bench/intersection_bench --large gives every figure"
+    fi
 }
 trap report EXIT
 
 # Every package first: apt takes one installer at a time.
 bash scripts/install-deps.sh
 bash scripts/install-deps.sh --windows
+bash scripts/install-deps.sh --bench
 took "packages"
 
 qt_log=$(mktemp)
@@ -51,6 +57,14 @@ cmake --workflow --preset default
 took "Linux: build and tests (default)"
 cmake --workflow --preset san
 took "Linux: sanitizers (san)"
+
+# How the intersection stands against its limit, so that a regression is seen: its repeated run
+# on lists of a million elements, against a flat open-addressing table over two vectors (both
+# measured here, in one process). Printed with the times at the end, not judged.
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target intersection_bench >/dev/null
+ratio=$(build-bench/bench/intersection_bench --ratio)
+took "Intersection against its limit"
 
 if [ $cached = yes ]; then
     times+=("$(printf '%-34s %s' "Qt for Windows" "cached")")
