@@ -75,7 +75,8 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QTRY_COMPARE(form->findChild<QProgressDialog*>(), nullptr);
+        const QProgressDialog* progress = form->findChild<QProgressDialog*>();
+        QVERIFY(progress == nullptr || !progress->isVisible());
         if (!longWork) {
             // A paste waits a turn of the event loop for its menu to close, and gives the loop
             // back once it has read the clipboard; the others end before the command returns.

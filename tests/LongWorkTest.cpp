@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -186,7 +185,6 @@ private slots:
         }
         QVERIFY(form->Working());
         QVERIFY(progress != nullptr && progress->isVisible());
-        const QPointer<QProgressDialog> shown = progress;
 
         if (how == "escape") {
             QTest::keyClick(form.get(), Qt::Key_Escape);
@@ -199,7 +197,7 @@ private slots:
         }
         QVERIFY(!form->Working());
         ExpectUnchanged(before);
-        QTRY_VERIFY(shown.isNull());
+        QVERIFY(!progress->isVisible());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(form->isVisible(), how != "close window");
         // What the task had built is given back.

@@ -256,7 +256,8 @@ private slots:
             QVERIFY(picture.save(shots + "/paste-progress.png"));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!form->Working(), 20000);
-        QTRY_VERIFY(shown.isNull());
+        // Hidden until the next long work, which shows it again.
+        QVERIFY(!progress->isVisible());
         QCOMPARE(form->Label2->text().size(), text.size() - 400000);
     }
 };

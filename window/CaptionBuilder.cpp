@@ -1,9 +1,17 @@
 // A new caption built aside, a part at a time.
 #include "CaptionBuilder.h"
 
+#include "SystemMemory.h"
+
 #include <QWidget>
 
 #include <utility>
+
+void TCaptionBuilder::Reserve(qsizetype size) {
+    text_.reserve(size);
+    // Filled from its start as the caption is built; in large pages, for a long one.
+    AdviseLargePages(text_.data(), static_cast<std::size_t>(text_.capacity()) * sizeof(QChar));
+}
 
 void TCaptionBuilder::Append(QStringView text) {
     text_.append(text);

@@ -15,7 +15,7 @@ public:
 
     // Room for a caption of size characters, taken at once: a caption grown by doubling would be
     // copied whole, tens of megabytes at a time, each time it outgrew its room.
-    void Reserve(qsizetype size) { text_.reserve(size); }
+    void Reserve(qsizetype size);
     void Append(QStringView text);
     // Characters below 128 only, such as digits.
     void AppendAscii(std::string_view text);

@@ -405,6 +405,8 @@ void TForm1::ReleaseSpace() {
     if (!work_.Running()) {
         space_.Release();
     }
+    // And whatever the intersection's lists took, freed since.
+    release_.ReturnMemory();
 }
 
 void TForm1::ResultShown(bool found) noexcept {

@@ -1,6 +1,8 @@
 // Frees dropped lists while the window is idle, a few milliseconds' worth at a time.
 #include "IdleRelease.h"
 
+#include "SystemMemory.h"
+
 #include <QElapsedTimer>
 
 #include <cstddef>
@@ -33,6 +35,11 @@ TDroppedNodes& TIdleRelease::PendingNodes() noexcept {
     return nodes_;
 }
 
+void TIdleRelease::ReturnMemory() noexcept {
+    returning_ = true;
+    StartFreeing();
+}
+
 void TIdleRelease::StartFreeing() noexcept {
     try {
         timer_.start();
@@ -51,8 +58,15 @@ void TIdleRelease::FreeSome() {
             break;
         }
     }
-    nodes_.ReturnMemory();
+    if (returning_) {
+        nodes_.ReturnMemory();
+    }
     if (!left) {
+        if (returning_) {
+            // What was freed before, in small parts that did not call for it, goes back too.
+            ReturnFreedMemory();
+            returning_ = false;
+        }
         timer_.stop();
     }
 }

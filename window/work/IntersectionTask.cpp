@@ -29,8 +29,9 @@ TIntersectionTask::TIntersectionTask(const TIntList& first, const TIntList& seco
 TIntersectionTask::~TIntersectionTask() {
     run_.Drop(release_.PendingNodes());
     if (!committed_) {
-        // Cancelled, failed or left with its window: what it laid out goes back too.
+        // Cancelled, failed or left with its window: what it laid out and built goes back.
         space_.Release();
+        release_.ReturnMemory();
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +69,32 @@ std::optional<std::int32_t> ParsePiece(QStringView piece) {
     return ParseInt32(TUtf8(piece).View());
 }
 
+// The value of a piece written as its list's line writes it: an optional minus sign and one to ten
+// digits, the first of them no zero unless it is the only one. Nearly every pasted number is so
+// written, and its text is then its line's text too, with no conversion either way.
+std::optional<std::int32_t> PlainDecimal(QStringView piece) noexcept {
+    const bool negative = !piece.isEmpty() && piece.front() == u'-';
+    const QStringView digits = negative ? piece.mid(1) : piece;
+    if (digits.isEmpty() || digits.size() > 10 || (digits.front() == u'0' && digits.size() > 1) ||
+        (negative && digits.front() == u'0')) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (QChar c : digits) {
+        const char16_t code = c.unicode();
+        if (code < u'0' || code > u'9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (code - u'0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 } // namespace
 
 QStringView NextPiece(QStringView text, qsizetype& position) {
@@ -88,7 +116,11 @@ TListPaste::TListPaste(const TShownList& shown, TIdleRelease& release, TAnnounce
     : shown_(shown), release_(release), announcer_(announcer), line_(*shown.Display) {}
 
 TListPaste::~TListPaste() {
-    release_.Take(staged_);
+    if (staged_.Started) {
+        // Cancelled or failed: the nodes it made, and their memory, go back.
+        release_.Take(staged_);
+        release_.ReturnMemory();
+    }
 }
 
 QString TListPaste::Title() const {
@@ -148,18 +180,23 @@ void TListPaste::Enter() {
         if (piece.isEmpty()) {
             break;
         }
-        const std::optional<std::int32_t> value = ParsePiece(piece);
-        if (!value) {
+        if (const std::optional<std::int32_t> plain = PlainDecimal(piece)) {
+            AppendValue(staged_, *plain);
+            line_.Append(piece);
+        } else if (const std::optional<std::int32_t> value = ParsePiece(piece)) {
+            // Written otherwise ("+7", "007", "$1F"): the line shows the value's decimal text.
+            AppendValue(staged_, *value);
+            digits.clear();
+            AppendDecimalText(digits, *value);
+            line_.AppendAscii(digits);
+        } else {
             badPiece_ = piece.toString();
             piecesInAll_ = entered_ + 1;
             phase_ = TPhase::CountRest;
             break;
         }
-        AppendValue(staged_, *value);
-        AppendDecimalText(digits, *value);
         ++entered_;
     }
-    line_.AppendAscii(digits);
 }
 
 void TListPaste::CountRest() {

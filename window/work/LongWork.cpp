@@ -90,6 +90,7 @@ void TLongWork::Start(std::unique_ptr<TLongTask> task, TFirstSlice first) {
     cancelled_ = false;
     elapsed_.start();
     moved_.invalidate();
+    progressStarted_ = false;
     ClosePopupsOf(window_);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     qApp->installEventFilter(this);
@@ -136,8 +137,8 @@ void TLongWork::RunSlice() {
         End(slices_ > 1 ? TQueuedInput::Dropped : TQueuedInput::Kept);
         return;
     }
-    if (progress_ == nullptr) {
-        ShowProgress();
+    if (!progressStarted_) {
+        StartProgress();
     }
     const int value = static_cast<int>(task_->Progress() * ProgressSteps);
     // At its minimum the bar would start the progress window's wait over again.
@@ -152,10 +153,32 @@ void TLongWork::RunSlice() {
                     : timing_.PauseMilliseconds);
 }
 
-void TLongWork::ShowProgress() {
-    progress_ = new QProgressDialog(task_->Title(), QString(), 0, ProgressSteps, window_);
+void TLongWork::StartProgress() {
+    progressStarted_ = true;
+    if (progress_ == nullptr) {
+        MakeProgress();
+    }
+    progress_->reset();
+    // Set anew only for another kind of work: the window lays itself out again for a new text.
+    if (const QString title = task_->Title(); title != progress_->accessibleName()) {
+        progress_->setLabelText(title);
+        progress_->setAccessibleName(title);
+    }
+    const qint64 quietLeft = timing_.QuietMilliseconds - elapsed_.elapsed();
+    if (quietLeft <= 0) {
+        progress_->show();
+    } else {
+        // Its minimum value starts Qt's wait of that long, after which it comes up.
+        progress_->setMinimumDuration(static_cast<int>(quietLeft));
+        progress_->setValue(0);
+    }
+}
+
+void TLongWork::MakeProgress() {
+    // Made once, when work first goes on past its first slice, and kept hidden between tasks:
+    // making it takes some milliseconds, which every long task would pay.
+    progress_ = new QProgressDialog(QString(), QString(), 0, ProgressSteps, window_);
     progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
-    progress_->setAccessibleName(task_->Title());
     // Not modal: a modal window would keep the main window from being closed while it shows.
     // The window's input is held off by the filter instead.
     progress_->setWindowModality(Qt::NonModal);
@@ -170,13 +193,8 @@ void TLongWork::ShowProgress() {
     if (auto* bar = progress_->findChild<QProgressBar*>()) {
         bar->setFocusPolicy(Qt::TabFocus);
     }
+    progress_->hide();
     connect(progress_, &QProgressDialog::canceled, this, &TLongWork::Cancel);
-    const qint64 quietLeft = timing_.QuietMilliseconds - elapsed_.elapsed();
-    if (quietLeft <= 0) {
-        progress_->show();
-    } else {
-        progress_->setMinimumDuration(static_cast<int>(quietLeft));
-    }
 }
 
 void TLongWork::Cancel() {
@@ -201,11 +219,11 @@ void TLongWork::End(TQueuedInput queued) {
     next_.stop();
     emit Ended();
     if (progress_ != nullptr) {
-        progress_->disconnect(this);
+        // Hidden, and its wait to come up stopped, until the next long task.
         progress_->hide();
-        progress_->deleteLater();
-        progress_ = nullptr;
+        progress_->reset();
     }
+    progressStarted_ = false;
     QGuiApplication::restoreOverrideCursor();
     if (queued == TQueuedInput::Dropped) {
         // Input that came while the last slice ran is still queued, and was meant for a window

@@ -33,13 +33,14 @@ class QProgressDialog;
 
 // How long work paces itself, in milliseconds: how long one slice of it may keep the event loop,
 // how long the event loop is left to everything else between slices, after how long the progress
-// window appears, and how often its value moves. The pause lets a screen reader's questions, each
-// of which waits for an answer before the next is asked, be answered a few at a time instead of
-// one a slice; and a screen reader told of every move of the bar would fall behind and drop what
-// comes after it, such as the announcement at the end.
+// window appears, and how often its value moves. Between slices the event loop handles whatever
+// has come, however short the pause. While a screen reader listens the pause is as long as a
+// slice: its questions, each of which waits for an answer before the next is asked, are then
+// answered a few at a time instead of one a slice. And a screen reader told of every move of the
+// bar would fall behind and drop what comes after it, such as the announcement at the end.
 struct TWorkTiming {
     int SliceMilliseconds = 10;
-    int PauseMilliseconds = 1;
+    int PauseMilliseconds = 0;
     int QuietMilliseconds = 500;
     int ProgressMilliseconds = 250;
 };
@@ -114,7 +115,8 @@ private:
     enum class TQueuedInput { Kept, Dropped };
 
     void RunSlice();
-    void ShowProgress();
+    void StartProgress();
+    void MakeProgress();
     void End(TQueuedInput queued);
     void EndQuietly();
 
@@ -134,4 +136,6 @@ private:
     QElapsedTimer moved_;
     QTimer next_;
     QPointer<QProgressDialog> progress_; // a child of the window, which may end first
+    // The running task's progress window has started its wait to come up.
+    bool progressStarted_ = false;
 };
