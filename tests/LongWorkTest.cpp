@@ -434,6 +434,22 @@ private slots:
         ExpectUnchanged(before);
     }
 
+    // Once the window is closed, a command that still comes, such as a press that lands a moment
+    // later, starts nothing and changes nothing: the program is on its way out.
+    void commandsAfterCloseDoNothing() {
+        Prepare();
+        const TSnapshot before = Snapshot(*form);
+        form->close();
+        form->Button4Click();
+        QVERIFY(!form->Working());
+        form->Button5Click();
+        form->Edit1PasteAsList();
+        QChar enter(13);
+        form->Edit2KeyPress(enter);
+        QVERIFY(!form->Working());
+        ExpectUnchanged(before);
+    }
+
     // Keys that a user still typing may press as the progress window comes up, and that take it
     // with the focus, cancel nothing: the focus is on its bar, and its button is no default one.
     // Escape cancels, and so does the button pressed on purpose.

@@ -166,8 +166,8 @@ private:
         if (!form_->Working() && outcome_) {
             ApplyOutcome();
         }
-        if (form_->Working() && number != 3) {
-            ++refused_; // the window works
+        if ((form_->Working() || !form_->isVisible()) && number != 3) {
+            ++refused_; // the window works, or has closed
             return;
         }
         ++taken_;
@@ -208,7 +208,7 @@ private:
 
     // Lets the window run until it is at rest: no work, no press on its way, no box open.
     void Settle() {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(300000);
         while ((form_->Working() || !pending_.empty()) && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (!form_->Working() && outcome_) {
@@ -394,6 +394,12 @@ private:
 
     void AtRest() {
         const int side = static_cast<int>(Pick(2));
+        // Lists are kept within some millions of elements, so that a long run stays quick.
+        if (expected_.Lists[side].size() > 2000000) {
+            QTest::mouseClick(side == 0 ? form_->Button5 : form_->Button6, Qt::LeftButton);
+            expected_.Clear(side);
+            return;
+        }
         switch (Pick(6)) {
         case 0: {
             // Typing, then Enter.

@@ -198,8 +198,11 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Long work ends with the window, leaving the lists as they were; the program then ends.
+    // Long work ends with the window, leaving the lists as they were; the program then ends, and
+    // a command that comes on its way out, such as a press that lands a moment later, waits in
+    // vain.
     work_.Cancel();
+    closed_ = true;
     QWidget::closeEvent(event);
 }
 

@@ -91,8 +91,9 @@ public:
     // Whether long work (a paste, an intersection, a copy as a list) is running; the window then
     // takes no command but exit.
     bool Working() const { return work_.Running(); }
-    // Whether the window's commands run now: not while long work runs.
-    bool CommandsOpen() const { return !work_.Running(); }
+    // Whether the window's commands run now: not while long work runs, nor once the window has
+    // been closed.
+    bool CommandsOpen() const { return !work_.Running() && !closed_; }
     // Paces long work from its next slice on, as the window was made to.
     void SetWorkTiming(TWorkTiming timing) { work_.SetTiming(timing); }
     // How many slices the running work, or the last one, has taken so far.
@@ -149,6 +150,7 @@ private:
     QPointer<QWidget> focusBeforeWork_;
 
     TAnnouncer* announcer_ = nullptr;
+    bool closed_ = false;
     // Whether the result line shows the list L, as the last intersection said.
     bool resultShown_ = false;
     // What the intersection lays out, kept for the next press while the lists stand: pressed
