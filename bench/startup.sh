@@ -13,7 +13,7 @@ source scripts/xvfb.sh
 start_xvfb
 unset QT_QPA_PLATFORM
 times=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$times"' EXIT
+on_exit 'rm -rf "$times"'
 
 "$watch" $build/window/tamrel >/dev/null # warm the file cache for both
 "$watch" $build/bench/minimal_window >/dev/null

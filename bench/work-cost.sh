@@ -9,5 +9,9 @@ bash scripts/install-deps.sh --bench
 cmake --workflow --preset bench >/dev/null
 source scripts/xvfb.sh
 start_xvfb 1024x768x24
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    on_exit "rm -rf '$XDG_RUNTIME_DIR'"
+fi
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
 build-bench/bench/work_cost_bench "$@"

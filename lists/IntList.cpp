@@ -1,3 +1,4 @@
+// The list operations, and the freeing of dropped nodes a part at a time.
 #include "IntList.h"
 
 #include "SystemMemory.h"

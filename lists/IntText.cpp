@@ -1,3 +1,4 @@
+// Numbers as text: reading a typed element, and the decimal text of a value.
 #include "IntText.h"
 
 #include <charconv>

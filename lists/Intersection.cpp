@@ -1,3 +1,4 @@
+// The intersection of two lists, taken a part at a time, and its result line.
 #include "Intersection.h"
 
 #include "IntText.h"

@@ -1,3 +1,4 @@
+// What the list model asks of the system: pages, memory handed back, failures on request.
 #include "SystemMemory.h"
 
 #include <climits>

@@ -55,7 +55,9 @@ for value in $(seq 100000 100150); do
     xdotool type --delay 0 "$value"
     xdotool key Return
 done
-xdotool mousemove $((X + 70)) $((Y + 76)) sleep 0.3 mousemove $((X + 72)) $((Y + 78))
+# The pointer comes to rest on L1's line, which shows the tooltip.
+read -r cx cy <<<"${CONTROL_CENTRES[Label2]}"
+xdotool mousemove $((X + cx + 11)) $((Y + cy - 2)) sleep 0.3 mousemove $((X + cx + 13)) $((Y + cy))
 sleep 2
 import -window root docs/tooltip-long-list.png
 stop

@@ -31,6 +31,14 @@ report() {
     fi
 }
 trap report EXIT
+# Interrupted, the command stops the Qt build it started beside the Linux legs, which runs in a
+# session of its own so that its compilers go with it.
+stop_qt_build() {
+    if [ -n "${qt_build:-}" ] && kill -0 "$qt_build" 2>/dev/null; then
+        kill -- -"$qt_build" 2>/dev/null || kill "$qt_build" 2>/dev/null || true
+    fi
+}
+trap 'stop_qt_build; exit 130' INT TERM
 
 # Every package first: apt takes one installer at a time.
 bash scripts/install-deps.sh
@@ -44,7 +52,7 @@ cached=no
 if bash scripts/windows-qt.sh --cached >/dev/null 2>&1; then
     cached=yes
 else
-    bash scripts/windows-qt.sh >/dev/null 2>"$qt_log" &
+    setsid bash scripts/windows-qt.sh >/dev/null 2>"$qt_log" &
     qt_build=$!
     # Its progress, once a minute, among the Linux legs' output.
     tail -n +1 -f "$qt_log" --pid=$qt_build >&2 &

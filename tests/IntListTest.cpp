@@ -1,3 +1,4 @@
+// The list operations: appending, finishing, clearing, joining, and freeing dropped nodes.
 #include "IntList.h"
 #include "ListTesting.h"
 

@@ -1,3 +1,4 @@
+// Reading a typed element, the conversion error's message, and the decimal text of a value.
 #include "IntText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The intersection against known cases and the literal method, whole and a part at a time.
 #include "Intersection.h"
 #include "IntersectionCases.h"
 #include "IntersectionRun.h"

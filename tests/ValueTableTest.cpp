@@ -1,3 +1,4 @@
+// The intersection's table: colliding values, and a table reset for the next run.
 #include "ValueTable.h"
 
 #include <gtest/gtest.h>

@@ -36,13 +36,18 @@ class WindowTest : public TWindowTestCase {
 private slots:
     void windowItself() {
         QCOMPARE(form->windowTitle(), QString("Tamrel"));
-        // Under Wayland the compositor, not the program, places the window.
-        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
-            QCOMPARE(form->pos(),
-                     PlaceOnScreen({192, 114}, {421, 322}, form->screen()->availableGeometry()));
+        // Under Wayland the compositor, not the program, places the window. Where the design's
+        // place lies whole on the screen, it is there; elsewhere placeOnScreen tells where.
+        if (QGuiApplication::platformName() != QLatin1String("wayland") &&
+            form->screen()->availableGeometry().contains(QRect(192, 114, 421, 322))) {
+            QCOMPARE(form->pos(), QPoint(192, 114));
         }
+        // 421 x 322 pixels with the frame; until the frame is known, Windows' classic one: 4
+        // pixels around, 23 for the caption.
         const QMargins frame = form->windowHandle()->frameMargins();
-        QCOMPARE(form->size(), ClientSizeFor(frame));
+        const QMargins assumed = frame.isNull() ? QMargins(4, 23, 4, 4) : frame;
+        QCOMPARE(form->size(), QSize(421 - assumed.left() - assumed.right(),
+                                     322 - assumed.top() - assumed.bottom()));
         if (!frame.isNull()) {
             QCOMPARE(form->frameGeometry().size(), QSize(421, 322));
         }

@@ -1,3 +1,4 @@
+// A line said to screen readers once, wherever the focus is.
 #include "Announcer.h"
 
 #include "AccessibleFactory.h"

@@ -30,7 +30,7 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
         const QString reason = startupMessages.isEmpty() ? message.section(QLatin1Char('.'), 0, 0)
                                                          : startupMessages.front();
-        std::fprintf(stderr, "tamrel: no display: %s\n", qPrintable(reason.trimmed()));
+        std::fputs(qPrintable(QString::fromUtf16(NoDisplayText).arg(reason.trimmed())), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -1,3 +1,4 @@
+// The error box's texts: the period at the end, and a long typed text made to fit.
 #include "ErrorBoxText.h"
 
 #include "IntText.h"

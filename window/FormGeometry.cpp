@@ -1,3 +1,4 @@
+// Where the window opens, its size inside its frame, and its face.
 #include "FormGeometry.h"
 
 #include "Platform.h"

@@ -1,6 +1,8 @@
 // What Tamrel does on Windows.
 #include "Platform.h"
 
+#include "WindowTexts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -51,7 +53,8 @@ QIcon ApplicationIcon() {
 void ShowCommandLineText(const QString& text, bool error) {
     const UINT icon =
         error ? static_cast<UINT>(MB_ICONERROR) : static_cast<UINT>(MB_ICONINFORMATION);
-    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()), L"tamrel", MB_OK | icon);
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
+                reinterpret_cast<const wchar_t*>(CommandLineTitle), MB_OK | icon);
 }
 
 bool ClipboardMayHoldText() {

@@ -44,6 +44,12 @@ inline constexpr char16_t ClipboardSilentText[] =
 inline constexpr char16_t OutOfMemoryText[] =
     u"Недостаточно памяти: действие отменено, ничего не изменилось";
 
+// Said on the error stream when there is no display to open the window on; %1 is Qt's reason.
+inline constexpr char16_t NoDisplayText[] = u"tamrel: no display: %1\n";
+// The title of the message boxes that answer the command line on Windows, before the window's
+// application exists.
+inline constexpr char16_t CommandLineTitle[] = u"tamrel";
+
 // The command line: the help --help prints, the version line --version prints (%1 the version),
 // and the complaint about an argument the program does not take (%1 that argument).
 inline constexpr char16_t HelpText[] =

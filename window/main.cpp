@@ -1,3 +1,4 @@
+// The program's start: the command line, then the application and its window.
 #include "Application.h"
 #include "CommandLine.h"
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// Answers the error boxes a test brings up, and keeps what they showed.
 #include "ErrorBoxWatcher.h"
 
 #include "Application.h"

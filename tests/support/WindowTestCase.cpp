@@ -1,3 +1,4 @@
+// A fresh window for every test function.
 #include "WindowTestCase.h"
 
 #include "WindowTesting.h"

@@ -19,10 +19,13 @@ window=$WINDOW
 sleep 2
 read -r X Y < <(client_origin "$window")
 export CLICK_PAUSE=0.5
-# The share of dark pixels in the upper list's line, where its digits are drawn.
+# The share of dark pixels in the upper list's line, where its first digits are drawn: 60 x 13
+# pixels from the line's left edge, around its centre's height.
+read -r line_x line_y <<<"${CONTROL_CENTRES[Label2]}"
 ink() {
-    import -window root png:- | convert - -crop 60x13+$((X + 56))+$((Y + 72)) +repage \
-        -colorspace gray -threshold 50% -negate -format '%[fx:mean]' info:
+    import -window root png:- |
+        convert - -crop 60x13+$((X + line_x - 3))+$((Y + line_y - 6)) +repage \
+            -colorspace gray -threshold 50% -negate -format '%[fx:mean]' info:
 }
 
 before=$(ink)
