@@ -4,10 +4,22 @@ include(GNUInstallDirs)
 # Debian looks for the copyright and changelog under the package's own name.
 set(TAMREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tamrel)
 
-set(TAMREL_SCREENSHOT_URL "${TAMREL_HOMEPAGE}/screenshot.png"
-    CACHE STRING "Where the README's screenshot is published")
 set(TAMREL_MAINTAINER "Tamrel developers <tamrel@users.noreply.github.com>")
 
+# The home page and the screenshot published there, in the AppStream data only when there is a
+# home page: software centres fetch what the data names.
+set(TAMREL_METAINFO_URLS "")
+if(TAMREL_HOMEPAGE)
+    set(TAMREL_METAINFO_URLS "  <url type=\"homepage\">${TAMREL_HOMEPAGE}</url>
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>The intersection of L1 = 1, 2, 3 and L2 = 3, 4, 1</caption>
+      <caption xml:lang=\"ru\">Пересечение L1 = 1, 2, 3 и L2 = 3, 4, 1</caption>
+      <image>${TAMREL_HOMEPAGE}/screenshot.png</image>
+    </screenshot>
+  </screenshots>
+")
+endif()
 configure_file(data/${TAMREL_APP_ID}.metainfo.xml.in ${TAMREL_APP_ID}.metainfo.xml @ONLY)
 
 # Debian wants man pages and changelogs compressed, and without a time stamp in the gzip header
@@ -45,7 +57,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAMREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAMREL_HOMEPAGE}")
+if(TAMREL_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAMREL_HOMEPAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's face and its Cyrillic glyphs; Qt's SVG icon engine, a plugin that the shared
 # library dependencies do not show; the Wayland plugin where a Wayland session runs.

@@ -22,15 +22,26 @@ add_custom_command(OUTPUT ${icon_dir}/tamrel.ico
     DEPENDS ${pngs} VERBATIM)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamrel.manifest.in ${icon_dir}/tamrel.manifest
     @ONLY)
+# The home page in the version resource's comment only when there is one.
+set(TAMREL_RC_COMMENTS "Intersection of two lists of integers.")
+if(TAMREL_HOMEPAGE)
+    string(APPEND TAMREL_RC_COMMENTS " ${TAMREL_HOMEPAGE}")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/tamrel.rc.in ${icon_dir}/tamrel.rc @ONLY)
 set_source_files_properties(${icon_dir}/tamrel.rc PROPERTIES
     OBJECT_DEPENDS "${icon_dir}/tamrel.ico;${icon_dir}/tamrel.manifest")
 target_sources(tamrel PRIVATE ${icon_dir}/tamrel.rc)
 set_target_properties(tamrel PROPERTIES WIN32_EXECUTABLE ON)
-# Qt 6 runs on Windows 10 and later only; the header says so, as the manifest does.
+# Qt 6 runs on Windows 10 and later only; the header says so, as the manifest does. The header
+# carries no time stamp, and the code no folder of the machine it was built on: two builds of one
+# commit give the same program.
 target_link_options(tamrel PRIVATE
     -Wl,--major-subsystem-version,10 -Wl,--minor-subsystem-version,0
-    -Wl,--major-os-version,10 -Wl,--minor-os-version,0)
+    -Wl,--major-os-version,10 -Wl,--minor-os-version,0 -Wl,--no-insert-timestamp)
+foreach(target tamrel window lists)
+    target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=tamrel
+        -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endforeach()
 
 # A static Qt keeps the folder it was built into as its prefix, and looks there for its logging
 # rules and plugins: on Windows a folder such as C:\root\..., which any user may create. The

@@ -8,9 +8,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 bash scripts/install-deps.sh --windows
-TAMREL_WINDOWS_QT=$(bash scripts/windows-qt.sh | tail -n1)
+# The static Qt of scripts/windows-qt.sh, or one of the caller's own (TAMREL_WINDOWS_QT), such as
+# a changed Qt to relink Tamrel with.
+TAMREL_WINDOWS_QT=${TAMREL_WINDOWS_QT:-$(bash scripts/windows-qt.sh | tail -n1)}
 export TAMREL_WINDOWS_QT
 build=build-windows
+
+# Dated as the commit, what the build embeds (Qt's resource compiler reads this) and the files of
+# the release: two builds of one commit give the same bytes.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
 
 # The windows preset: the toolchain of that Qt, mingw-w64 behind it, and Wine to run the tests.
 cmake --preset windows >/dev/null
@@ -32,8 +41,18 @@ wineserver -w
 # of its own needs a Wine server that no other test has started on none.
 ctest --preset windows -j1
 wineserver -w
-(cd "$build" && cpack -G ZIP >/dev/null)
-cmake --build "$build" --target installer
-ls -l "$build"/tamrel-*-windows-x64.*
-bash tests/windows/installer.sh "$build"/tamrel-*-windows-x64.exe "$build"/window/tamrel.exe
+cmake --build "$build" --target zip installer
+# The source the release's licence offers: the project at this commit, which holds the scripts
+# that build Qt for Windows and link Tamrel against it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    git archive --format=zip --prefix="tamrel-$version/" -o "$build/tamrel-$version-source.zip" HEAD
+else
+    echo "Not a git checkout: no source archive is made; the release must not ship without one." >&2
+fi
+ls -l "$build"/tamrel-"$version"-*
+bash tests/windows/installer.sh "$build/tamrel-$version-windows-x64.exe" "$build/package/tamrel.exe"
+if [ -f "$build/tamrel-$version-source.zip" ]; then
+    bash tests/windows/source-archive.sh "$build/tamrel-$version-source.zip"
+fi
 echo "The Windows leg took $(($(date +%s) - started)) s"

@@ -1,26 +1,75 @@
 #!/usr/bin/env python3
-"""Writes the notices that the Windows build ships beside tamrel.exe: Qt's licence, then for each
-third-party part built into the Qt libraries the program links statically (Core, Gui, Widgets
-and the Windows platform plugin) its name, version, use, copyright and licence text, all read
-from the Qt source tree's attribution files. Run it again when the Qt of the Windows build
-changes (scripts/windows-qt.sh builds Debian's qt6-base):
+"""The notices of the third-party software in Tamrel for Windows, derived from what tamrel.exe
+contains.
 
-    apt-get source qt6-base && python3 scripts/windows-notices.py qt6-base-*/ > data/windows/NOTICES.txt
+data/windows/NOTICES.txt is the catalogue: Qt's own licence, then every third-party part that
+Debian's qt6-base can build into the Qt libraries the program links (Core, Gui, Widgets and the
+Windows platform plugin), each with its name, version, use, copyright and licence, as Qt's
+attribution files give them. It is written from the Qt source tree, again whenever the Qt of the
+Windows build changes (scripts/windows-qt.sh builds Debian's qt6-base):
+
+    apt-get source qt6-base && python3 scripts/windows-notices.py catalogue qt6-base-*/ \
+        > data/windows/NOTICES.txt
+
+The build writes the NOTICES.txt that ships beside tamrel.exe from it: Qt's licence, those parts
+whose code or data the linked program holds, told by a symbol or a text of each (the program's
+symbol table, before it is stripped), and the mingw-w64 runtime and winpthreads, which every
+program the toolchain links carries, with their licences from Debian's copyright file:
+
+    python3 scripts/windows-notices.py notices CATALOGUE PROGRAM.exe NM MINGW_COPYRIGHT \
+        MINGW_VERSION > NOTICES.txt
+
+The result is UTF-8 with one byte-order mark, at its start, and Windows line ends.
 """
 import json
 import os
+import re
+import subprocess
 import sys
 
-# The parts built into Qt Core, Qt Gui, Qt Widgets and the Windows platform plugin as
-# scripts/windows-qt.sh configures them (no network, no OpenGL, no JPEG or GIF, bundled
-# FreeType, HarfBuzz, libpng, PCRE2 and zlib).
+RULE = "=" * 78
+
+# The parts Qt may build in, by the attribution's Id, with what tells that the linked program
+# holds them: a demangled symbol (sym) or a text among its bytes (text). The catalogue keeps them
+# in this order.
 PARTS = [
-    "zlib", "libpng", "pcre2", "pcre2-sljit", "freetype", "freetype-zlib", "freetype-bdf",
-    "freetype-pcf", "grayraster", "harfbuzz-ng", "doubleconversion", "md4c", "tinycbor",
-    "easing", "blake2", "md4", "md5", "rfc6234", "sha1", "sha3_keccak", "sha3_endian", "siphash",
-    "unicode-character-database", "unicode-cldr", "aglfn", "smooth-scaling-algorithm",
-    "xserverhelper", "webgradients", "icc-sRGB-color-profile",
+    ("zlib", "sym", r"\bz_inflateInit_\b|\bz_deflateInit_\b"),
+    ("libpng", "sym", r"\bpng_create_read_struct\b"),
+    ("pcre2", "sym", r"\bpcre2_compile_16\b"),
+    ("pcre2-sljit", "sym", r"\bsljit_"),
+    ("freetype", "sym", r"\bFT_Init_FreeType\b"),
+    ("freetype-zlib", "sym", r"\bFT_Stream_OpenGzip\b"),
+    ("freetype-bdf", "sym", r"\bbdf_"),
+    ("freetype-pcf", "sym", r"\bpcf_"),
+    ("grayraster", "sym", r"\bqt_ft_grays_raster\b"),
+    ("harfbuzz-ng", "sym", r"\bhb_buffer_create\b"),
+    ("doubleconversion", "sym", r"\bdouble_conversion::"),
+    ("md4c", "sym", r"\bmd_parse\b"),
+    ("tinycbor", "sym", r"\bQCborStream(Reader|Writer)::"),
+    ("easing", "sym", r"\bQEasingCurve::"),
+    ("blake2", "sym", r"\bblake2[bs]_compress\b"),
+    ("md4", "sym", r"\bmd4_context\b"),
+    ("md5", "sym", r"\bMD5Transform\b"),
+    ("rfc6234", "sym", r"\bSHA384_H0\b|\bSHA256Input\b"),
+    ("sha1", "sym", r"\bsha1ProcessChunk\b"),
+    ("sha3_keccak", "sym", r"Keccak"),
+    ("sha3_endian", "sym", r"Keccak"),
+    ("siphash", "sym", r"\bsiphash\b"),
+    ("unicode-character-database", "sym", r"\bQUnicodeTables::"),
+    ("unicode-cldr", "sym", r"\bQLocaleData::"),
+    ("aglfn", "sym", r"\bunicode_to_aglindex\b"),
+    ("smooth-scaling-algorithm", "sym", r"\bqSmoothScaleImage\b"),
+    ("xserverhelper", "sym", r"\bmiRegionOp\b|\bPolygonRegion\b"),
+    ("webgradients", "sym", r"\bQGradient::QGradient\(QGradient::Preset\)"),
+    ("icc-sRGB-color-profile", "text", "sRGB2014.icc"),
+    ("mimetype-database", "sym", r"\bmimetype_database\b"),
 ]
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        # A byte-order mark belongs at the start of the whole file, not of a part of it.
+        return f.read().replace("\ufeff", "").strip("\n")
 
 
 def attributions(root):
@@ -34,24 +83,10 @@ def attributions(root):
     return found
 
 
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read().strip("\n")
-
-
-def main():
-    root = sys.argv[1]
+def catalogue(root):
+    """Qt's licence, then a block for every part, headed 'Id: ...'."""
     found = attributions(root)
-    rule = "=" * 78
     out = [
-        "Third-party software in Tamrel for Windows",
-        "",
-        "tamrel.exe contains the Qt libraries (Qt Core, Qt Gui, Qt Widgets and the Windows",
-        "platform plugin) linked statically, and the parts of other projects that Qt builds into",
-        "them. Each is listed below with its licence. Tamrel's own licence, and how to relink",
-        "Tamrel with a changed Qt, are in LICENSE.txt.",
-        "",
-        rule,
         "Qt 6.4.2 (qtbase)",
         "Copyright (C) The Qt Company Ltd. and other contributors.",
         "Licence: GNU Lesser General Public License version 3 (LGPL-3.0-only), which builds on the",
@@ -61,9 +96,12 @@ def main():
         "",
         read(os.path.join(root, "LICENSES", "GPL-3.0-only.txt")),
     ]
-    for part in PARTS:
+    for part, _, _ in PARTS:
+        if part not in found:
+            continue
         folder, entry = found[part]
-        out += ["", rule, ("%s %s" % (entry["Name"], entry.get("Version", ""))).rstrip()]
+        out += ["", RULE, "Id: " + part,
+                ("%s %s" % (entry["Name"], entry.get("Version", ""))).rstrip()]
         out.append(entry.get("QtUsage", "").strip())
         copyright = entry.get("Copyright", "").strip()
         if copyright:
@@ -72,7 +110,102 @@ def main():
         licence = entry.get("LicenseFile", "")
         if licence:
             out += ["", read(os.path.join(folder, licence))]
-    print("\n".join(out))
+    return "\n".join(out)
+
+
+def blocks(text):
+    """The catalogue's Qt block, and its parts by Id."""
+    parts = text.split("\n" + RULE + "\n")
+    qt = parts[0].strip("\n")
+    by_id = {}
+    for part in parts[1:]:
+        first, _, rest = part.partition("\n")
+        if first.startswith("Id: "):
+            by_id[first[4:].strip()] = rest.strip("\n")
+    return qt, by_id
+
+
+def debian_licence(copyright_text, name):
+    """The text of a licence paragraph of a Debian copyright file, or of the first Files
+    paragraph that carries it whole."""
+    lines = copyright_text.split("\n")
+    for i, line in enumerate(lines):
+        if line.strip() == "License: " + name and i + 1 < len(lines) and lines[i + 1].startswith(" "):
+            body = []
+            for following in lines[i + 1:]:
+                if not following.startswith(" "):
+                    break
+                body.append("" if following.strip() == "." else following[1:])
+            return "\n".join(body).strip("\n")
+    raise SystemExit("no text of the %s licence in the copyright file" % name)
+
+
+def holds(program, nm, kind, pattern, symbols, texts):
+    if kind == "sym":
+        return re.search(pattern, symbols, re.M) is not None
+    return pattern.encode() in texts
+
+
+def notices(catalogue_path, program, nm, copyright_path, mingw_version):
+    qt, by_id = blocks(read(catalogue_path))
+    symbols = subprocess.run([nm, "-C", program], check=True, capture_output=True,
+                             text=True, errors="replace").stdout
+    with open(program, "rb") as f:
+        texts = f.read()
+    copyright_text = read(copyright_path)
+    out = [
+        "Third-party software in Tamrel for Windows",
+        "",
+        "tamrel.exe contains the Qt libraries (Qt Core, Qt Gui, Qt Widgets and the Windows",
+        "platform plugin) linked statically, the parts of other projects that Qt builds into",
+        "them and that the program holds, and the runtime of the mingw-w64 toolchain it was",
+        "built with. Each is listed below with its licence. Tamrel's own licence, and how to",
+        "relink Tamrel with a changed Qt, are in LICENSE.txt.",
+        "",
+        RULE,
+        qt,
+    ]
+    held = []
+    for part, kind, pattern in PARTS:
+        if not holds(program, nm, kind, pattern, symbols, texts):
+            continue
+        if part not in by_id:
+            raise SystemExit("tamrel.exe holds %s, for which the catalogue has no notice: write "
+                             "it again from the Qt source (see the script's help)" % part)
+        out += ["", RULE, by_id[part]]
+        held.append(part)
+    out += [
+        "", RULE,
+        "mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
+        "The start-up code and C runtime support of every program the mingw-w64 toolchain links.",
+        "Copyright (c) 2009-2016 the mingw-w64 project. Parts of it are in the public domain.",
+        "Licence: Zope Public License 2.1",
+        "",
+        debian_licence(copyright_text, "ZPL-2.1"),
+        "", RULE,
+        "winpthreads %s (Debian's mingw-w64)" % mingw_version,
+        "POSIX threads for Windows, which the C++ library's threads are built on.",
+        "Copyright (c) 2011-2016 the mingw-w64 project; pthread.h and pthread_compat.h",
+        "Copyright (c) 2010 Lockless Inc.",
+        "Licence: MIT (expat); BSD-3-Clause for pthread.h and pthread_compat.h",
+        "",
+        debian_licence(copyright_text, "expat"),
+        "",
+        debian_licence(copyright_text, "BSD-3-clause-Lockless"),
+    ]
+    print("Notices written for: Qt, %s, the mingw-w64 runtime and winpthreads"
+          % ", ".join(held), file=sys.stderr)
+    return "\n".join(out)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "catalogue":
+        sys.stdout.write(catalogue(sys.argv[2]) + "\n")
+    elif len(sys.argv) == 7 and sys.argv[1] == "notices":
+        text = notices(*sys.argv[2:7]) + "\n"
+        sys.stdout.buffer.write(b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8"))
+    else:
+        raise SystemExit(__doc__)
 
 
 if __name__ == "__main__":

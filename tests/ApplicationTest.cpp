@@ -75,6 +75,7 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << help << "";
         QTest::newRow("-h") << QStringList{"-h"} << help << "";
         QTest::newRow("-?") << QStringList{"-?"} << help << "";
+        QTest::newRow("/?") << QStringList{"/?"} << help << "";
         QTest::newRow("--version") << QStringList{"--version"} << version << "";
         QTest::newRow("-v") << QStringList{"-v"} << version << "";
         QTest::newRow("help before version") << QStringList{"-h", "-v"} << help << "";

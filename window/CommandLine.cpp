@@ -1,3 +1,4 @@
+// The command line: help, version, and what the program does not take.
 #include "CommandLine.h"
 
 #include "Platform.h"
@@ -13,8 +14,13 @@ TCommandLineAnswer ReadCommandLine(const QStringList& arguments) {
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
-    // The parser takes the program's name first.
-    if (!parser.parse(QStringList(QStringLiteral("tamrel")) + arguments)) {
+    // The parser takes the program's name first. "/?" is how Windows users ask any program for
+    // its help.
+    QStringList given(QStringLiteral("tamrel"));
+    for (const QString& argument : arguments) {
+        given.append(argument == QLatin1String("/?") ? QStringLiteral("--help") : argument);
+    }
+    if (!parser.parse(given)) {
         const QStringList unknown = parser.unknownOptionNames();
         const QString named = unknown.isEmpty() ? arguments.value(0)
                               : unknown.front().size() == 1

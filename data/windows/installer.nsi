@@ -1,16 +1,23 @@
 ; The Windows installer of Tamrel, built by makensis from the build tree (cmake/WindowsPackaging.cmake
-; gives the defines below). It installs for the current user, with no administrator rights, unless
-; asked to install for all users; a second run upgrades the installation it finds, in its folder.
+; gives the defines below). It installs for the current user, with no administrator rights, or for
+; all users; a second run upgrades the installation it finds, in its folder.
 ;
 ;   VERSION   the program's version, such as 1.0.0
 ;   FILES     the folder holding tamrel.exe, LICENSE.txt and NOTICES.txt
 ;   ICON      the program's icon
-;   HOMEPAGE  the program's home page
+;   HOMEPAGE  the program's home page, when it has one
 ;   OUTFILE   the installer to write
 ;
 ; Command line: /S installs silently; /AllUsers installs for all users (Program Files, which needs
-; administrator rights), /CurrentUser for the current user (the default); /D=folder, last, chooses
-; the folder of a new installation.
+; administrator rights), /CurrentUser for the current user; with neither, the installation found
+; is upgraded, and a new one is for the current user. /D=folder, last and unquoted, chooses the
+; folder of a new installation. What the installer cannot do it says, and ends with a status:
+;   2  cancelled             3  Tamrel is running and was not closed
+;   4  no administrator rights for an installation for all users
+;   5  Tamrel is installed for the other scope, and was not to be replaced
+;   6  /D= was not last or was quoted   7  /D= names another folder than the installation found
+;   8  the installation being replaced could not be taken away   9  another setup of Tamrel runs
+; The uninstaller ends with 3 when Tamrel runs and is not closed, and 9 when a setup runs.
 
 Unicode true
 Target amd64-unicode
@@ -18,6 +25,9 @@ ManifestSupportedOS Win10
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; The installed files take the time of their installation: the installer holds no dates of the
+; machine it was built on, and two builds of one commit are the same.
+SetDateSave off
 
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -29,6 +39,8 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamrel"
 ; Where an earlier installer kept nothing but an empty key.
 !define OLD_VENDOR_KEY "Software\Tamrel developers"
+; Held by a setup of Tamrel while it runs: an installer and an uninstaller never work at once.
+!define SETUP_MUTEX "Local\TamrelSetup"
 
 Name "Tamrel"
 Caption "$(Caption)"
@@ -48,6 +60,8 @@ VIAddVersionKey /LANG=1033 "OriginalFilename" "tamrel-${VERSION}-windows-x64.exe
 Var AllUsers        ; 1: for all users; 0: for the current user
 Var Upgrading       ; 1: an installation was found, and is upgraded in its folder
 Var ChosenByCaller  ; 1: the folder came from /D
+Var ScopeGiven      ; 1: /AllUsers or /CurrentUser was given
+Var Replacing       ; the folder of an installation for the other scope, to be taken away first
 Var ModeUser
 Var ModeAll
 
@@ -84,10 +98,115 @@ LangString ModeUser ${LANG_ENGLISH} "Only for me (no administrator rights needed
 LangString ModeUser ${LANG_RUSSIAN} "Только для меня (права администратора не нужны)"
 LangString ModeAll ${LANG_ENGLISH} "For all users of this computer (needs administrator rights)"
 LangString ModeAll ${LANG_RUSSIAN} "Для всех пользователей компьютера (нужны права администратора)"
-LangString NeedsAdmin ${LANG_ENGLISH} "Installing for all users needs administrator rights."
-LangString NeedsAdmin ${LANG_RUSSIAN} "Для установки для всех пользователей нужны права администратора."
+LangString NeedsAdmin ${LANG_ENGLISH} "Installing Tamrel for all users needs administrator rights. Run the installer as an administrator."
+LangString NeedsAdmin ${LANG_RUSSIAN} "Для установки Tamrel для всех пользователей нужны права администратора. Запустите установку от имени администратора."
 LangString RunTamrel ${LANG_ENGLISH} "Start Tamrel"
 LangString RunTamrel ${LANG_RUSSIAN} "Запустить Tamrel"
+LangString Running ${LANG_ENGLISH} "Tamrel is running from $INSTDIR. Close it, then choose Retry."
+LangString Running ${LANG_RUSSIAN} "Tamrel запущена из папки $INSTDIR. Закройте её и нажмите «Повтор»."
+LangString SetupRunning ${LANG_ENGLISH} "Another setup of Tamrel is running. Let it finish, then try again."
+LangString SetupRunning ${LANG_RUSSIAN} "Уже идёт другая установка или удаление Tamrel. Дождитесь её конца и попробуйте снова."
+LangString OtherForUser ${LANG_ENGLISH} "Tamrel is installed for you alone, in $Replacing. Replace that installation with one for all users?"
+LangString OtherForUser ${LANG_RUSSIAN} "Tamrel установлена только для вас, в папке $Replacing. Заменить её установкой для всех пользователей?"
+LangString OtherForAll ${LANG_ENGLISH} "Tamrel is installed for all users, in $Replacing. Replace that installation with one for you alone?"
+LangString OtherForAll ${LANG_RUSSIAN} "Tamrel установлена для всех пользователей, в папке $Replacing. Заменить её установкой только для вас?"
+LangString BadFolderOption ${LANG_ENGLISH} "The folder was not taken: give /D=folder last, without quotes, even when the folder's name has blanks (/S /AllUsers /D=C:\Program Files\Tamrel)."
+LangString BadFolderOption ${LANG_RUSSIAN} "Папка не принята: /D=папка пишется последней и без кавычек, даже если в имени папки есть пробелы (/S /AllUsers /D=C:\Program Files\Tamrel)."
+LangString FolderTaken ${LANG_ENGLISH} "Tamrel is already installed in $R9 and is upgraded there. To install it in another folder, uninstall it first."
+LangString FolderTaken ${LANG_RUSSIAN} "Tamrel уже установлена в папке $R9 и обновляется там же. Чтобы установить её в другую папку, сначала удалите её."
+LangString NotReplaced ${LANG_ENGLISH} "The installation in $Replacing could not be taken away; nothing was installed."
+LangString NotReplaced ${LANG_RUSSIAN} "Установку в папке $Replacing не удалось удалить; ничего не установлено."
+
+; Whether the text $R0 holds the text $R1, whatever the case: $R2 is 1 or 0.
+!macro ContainsFunction un
+Function ${un}Contains
+    Push $3
+    Push $4
+    Push $5
+    StrLen $3 $R1
+    StrCpy $4 0
+    StrCpy $R2 0
+    ${Do}
+        StrCpy $5 $R0 $3 $4
+        ${If} $5 == ""
+            ${Break}
+        ${EndIf}
+        ${If} $5 == $R1
+            StrCpy $R2 1
+            ${Break}
+        ${EndIf}
+        IntOp $4 $4 + 1
+    ${Loop}
+    Pop $5
+    Pop $4
+    Pop $3
+FunctionEnd
+!macroend
+!insertmacro ContainsFunction ""
+
+; What follows " /D=" in the text $R0, which it replaces; empty when it holds none.
+Function AfterFolderOption
+    Push $3
+    Push $4
+    StrCpy $3 0
+    ${Do}
+        StrCpy $4 $R0 4 $3
+        ${If} $4 == ""
+            StrCpy $R0 ""
+            ${Break}
+        ${EndIf}
+        ${If} $4 == " /D="
+            IntOp $3 $3 + 4
+            StrCpy $R0 $R0 "" $3
+            ${Break}
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+    Pop $4
+    Pop $3
+FunctionEnd
+
+; Takes the setup mutex, waiting up to a minute for a setup that holds it, such as an uninstaller
+; still at work after its first process returned; ends with status 9 otherwise.
+!macro TakeSetupMutexFunction un
+Function ${un}TakeSetupMutex
+    System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0'
+    System::Call 'kernel32::WaitForSingleObject(p r0, i 60000) i .r1'
+    ${If} $1 != 0      ; WAIT_OBJECT_0
+    ${AndIf} $1 != 128 ; WAIT_ABANDONED: the setup that held it ended
+        MessageBox MB_OK|MB_ICONSTOP "$(SetupRunning)" /SD IDOK
+        SetErrorLevel 9
+        Quit
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro TakeSetupMutexFunction ""
+!insertmacro TakeSetupMutexFunction "un."
+
+; Returns once tamrel.exe in $INSTDIR is not running: a running program cannot be written over or
+; deleted. Asks its user to close it, again until it is closed; ends with status 3 when they
+; cancel, and at once when silent, having changed nothing.
+!macro WaitForTamrelFunction un
+Function ${un}WaitForTamrel
+    ${Do}
+        ${IfNot} ${FileExists} "$INSTDIR\tamrel.exe"
+            ${Break}
+        ${EndIf}
+        ClearErrors
+        FileOpen $0 "$INSTDIR\tamrel.exe" a
+        ${IfNot} ${Errors}
+            FileClose $0
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" /SD IDCANCEL IDRETRY retry
+        SetErrorLevel 3
+        Quit
+        retry:
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WaitForTamrelFunction ""
+!insertmacro WaitForTamrelFunction "un."
 
 ; --- Installing ------------------------------------------------------------------------------
 
@@ -98,52 +217,110 @@ Function .onInit
         Abort
     ${EndIf}
     SetRegView 64
+    Call TakeSetupMutex
+    StrCpy $Replacing ""
+
+    ; /D= is taken by the installer itself only when it comes last and unquoted, and then with
+    ; all that follows it: anything else is said, not ignored.
     StrCpy $ChosenByCaller 0
+    ${GetParameters} $R0
+    StrCpy $R1 "/D="
+    Call Contains
+    ${If} $R2 == 1
+        MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
+        SetErrorLevel 6
+        Quit
+    ${EndIf}
     ${If} $INSTDIR != ""
         StrCpy $ChosenByCaller 1
+        ; The command line as given: the installer's own copy of it ends where /D= begins, and
+        ; the folder it took has lost the slashes of what followed.
+        System::Call 'kernel32::GetCommandLineW() w .R0'
+        Call AfterFolderOption
+        StrCpy $R1 " /"
+        Call Contains
+        ${If} $R2 == 1
+            MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
+            SetErrorLevel 6
+            Quit
+        ${EndIf}
     ${EndIf}
 
-    ; An installation already there is upgraded where it stands, for whom it was made.
-    StrCpy $Upgrading 0
-    StrCpy $AllUsers 0
-    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $0 != ""
-        StrCpy $Upgrading 1
-        StrCpy $INSTDIR $0
-    ${ElseIf} $1 != ""
-        StrCpy $Upgrading 1
-        StrCpy $AllUsers 1
-        StrCpy $INSTDIR $1
-    ${EndIf}
-
+    ; For whom: as asked, else as the installation found, else the current user.
     ${GetParameters} $R0
+    StrCpy $ScopeGiven 0
+    StrCpy $AllUsers 0
     ClearErrors
     ${GetOptions} $R0 "/AllUsers" $R1
     ${IfNot} ${Errors}
         StrCpy $AllUsers 1
+        StrCpy $ScopeGiven 1
     ${EndIf}
     ClearErrors
     ${GetOptions} $R0 "/CurrentUser" $R1
     ${IfNot} ${Errors}
         StrCpy $AllUsers 0
+        StrCpy $ScopeGiven 1
     ${EndIf}
-    ${If} $Upgrading == 1
-    ${AndIf} $AllUsers == 1
-    ${AndIf} $1 == ""
-        StrCpy $Upgrading 0 ; asked for all users, where only the current user had it
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $ScopeGiven == 0
+        ${If} $0 != ""
+            StrCpy $AllUsers 0
+        ${ElseIf} $1 != ""
+            StrCpy $AllUsers 1
+        ${EndIf}
     ${EndIf}
-    ${If} $Upgrading == 1
-    ${AndIf} $AllUsers == 0
-    ${AndIf} $0 == ""
-        StrCpy $Upgrading 0 ; asked for the current user, where all users had it
+    Call FindInstallations
+FunctionEnd
+
+; Whether the scope chosen ($AllUsers) has an installation to upgrade, and the other one has one
+; to replace; checks a folder the caller gave against the one found.
+Function FindInstallations
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $Upgrading 0
+    StrCpy $Replacing ""
+    ${If} $AllUsers == 1
+        StrCpy $R9 $1
+        StrCpy $R8 $0
+    ${Else}
+        StrCpy $R9 $0
+        StrCpy $R8 $1
     ${EndIf}
-    ${If} $Upgrading == 0
-    ${AndIf} $ChosenByCaller == 0
+    ${If} $R9 != ""
+        ${If} $ChosenByCaller == 1
+        ${AndIf} $INSTDIR != $R9
+            MessageBox MB_OK|MB_ICONSTOP "$(FolderTaken)" /SD IDOK
+            SetErrorLevel 7
+            Quit
+        ${EndIf}
+        StrCpy $Upgrading 1
+        StrCpy $INSTDIR $R9
+    ${ElseIf} $ChosenByCaller == 0
         Call DefaultFolder
     ${EndIf}
+    ; One installation at a time: one for the other scope is replaced, when its user agrees.
+    ${If} $R8 != ""
+        StrCpy $Replacing $R8
+        ${If} $AllUsers == 1
+            MessageBox MB_YESNO|MB_ICONQUESTION "$(OtherForUser)" /SD IDNO IDYES replace
+        ${Else}
+            MessageBox MB_YESNO|MB_ICONQUESTION "$(OtherForAll)" /SD IDNO IDYES replace
+        ${EndIf}
+        SetErrorLevel 5
+        Quit
+        replace:
+    ${EndIf}
+    ; An installation for all users, new, upgraded or replaced, needs administrator rights.
+    StrCpy $R6 0
     ${If} $AllUsers == 1
-    ${AndIf} ${Silent}
+        StrCpy $R6 1
+    ${ElseIf} $Replacing != ""
+    ${AndIf} $Replacing == $1
+        StrCpy $R6 1
+    ${EndIf}
+    ${If} $R6 == 1
         Call RequireAdmin
     ${EndIf}
 FunctionEnd
@@ -156,18 +333,35 @@ Function DefaultFolder
     ${EndIf}
 FunctionEnd
 
+; Without administrator rights, asks Windows to start the installer again with them (a silent
+; installation cannot ask, and ends with status 4).
 Function RequireAdmin
     UserInfo::GetAccountType
     Pop $0
-    ${If} $0 != "Admin"
-        MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdmin)" /SD IDOK
-        Abort
+    ${If} $0 == "Admin"
+        Return
     ${EndIf}
+    ${If} ${Silent}
+        MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdmin)" /SD IDOK
+        SetErrorLevel 4
+        Quit
+    ${EndIf}
+    ${GetParameters} $R0
+    ${If} $AllUsers == 1
+        StrCpy $R0 "/AllUsers $R0"
+    ${EndIf}
+    ExecShell "runas" "$EXEPATH" "$R0"
+    ${If} ${Errors}
+        MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdmin)"
+        SetErrorLevel 4
+    ${EndIf}
+    Quit
 FunctionEnd
 
 Function ModePage
     ${If} $Upgrading == 1
-        Abort ; an upgrade stays with the installation it finds
+    ${OrIf} $ScopeGiven == 1
+        Abort ; an upgrade stays with the installation it finds, and a scope asked for stays
     ${EndIf}
     !insertmacro MUI_HEADER_TEXT "$(ModeTitle)" "$(ModeSubtitle)"
     nsDialogs::Create 1018
@@ -188,13 +382,13 @@ Function ModePageLeave
     ${NSD_GetState} $ModeAll $0
     ${If} $0 == ${BST_CHECKED}
         StrCpy $AllUsers 1
-        Call RequireAdmin
     ${Else}
         StrCpy $AllUsers 0
     ${EndIf}
     ${If} $ChosenByCaller == 0
         Call DefaultFolder
     ${EndIf}
+    Call FindInstallations
 FunctionEnd
 
 Function SkipWhenUpgrading
@@ -203,18 +397,44 @@ Function SkipWhenUpgrading
     ${EndIf}
 FunctionEnd
 
+; Takes an installation away with its own uninstaller, run where it is; with status 8 when that
+; fails, before anything of the new installation is written.
+Function RemoveInstallation
+    Pop $R7
+    ${If} ${FileExists} "$R7\Uninstall.exe"
+        ExecWait '"$R7\Uninstall.exe" /S /Upgrade _?=$R7' $0
+        ${If} $0 != 0
+            StrCpy $Replacing $R7
+            MessageBox MB_OK|MB_ICONSTOP "$(NotReplaced)" /SD IDOK
+            SetErrorLevel 8
+            Quit
+        ${EndIf}
+        Delete "$R7\Uninstall.exe"
+        RMDir "$R7"
+    ${EndIf}
+FunctionEnd
+
 Section "Tamrel"
+    ; Nothing changes while Tamrel runs from where it is to be written or taken away: a running
+    ; program's file cannot be replaced, and the old installation would be half gone.
+    Call WaitForTamrel
+    ${If} $Replacing != ""
+        Push $INSTDIR
+        StrCpy $INSTDIR $Replacing
+        Call WaitForTamrel
+        Pop $INSTDIR
+        Push $Replacing
+        Call RemoveInstallation
+    ${EndIf}
     ${If} $AllUsers == 1
         SetShellVarContext all
     ${Else}
         SetShellVarContext current
     ${EndIf}
     ; The installation being upgraded takes its own files away first, so that nothing of it is
-    ; left beside the new one; its uninstaller runs where it is, and goes with the rest.
-    ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
-        ExecWait '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
-        Delete "$INSTDIR\Uninstall.exe"
-    ${EndIf}
+    ; left beside the new one.
+    Push $INSTDIR
+    Call RemoveInstallation
 
     SetOutPath "$INSTDIR"
     File "${FILES}\tamrel.exe"
@@ -227,7 +447,9 @@ Section "Tamrel"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Tamrel"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "Tamrel developers"
+!ifdef HOMEPAGE
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "URLInfoAbout" "${HOMEPAGE}"
+!endif
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tamrel.exe"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
@@ -243,6 +465,15 @@ SectionEnd
 
 Function un.onInit
     SetRegView 64
+    ; Run by an installer that replaces this installation, which holds the setup mutex itself.
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/Upgrade" $R1
+    ${If} ${Errors}
+        Call un.TakeSetupMutex
+    ${EndIf}
+    ; Nothing is taken away while Tamrel runs from here.
+    Call un.WaitForTamrel
     ; Installed for all users when the machine's entry names this folder.
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == $INSTDIR

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Checks the Windows release under Wine, as its users and administrators meet it:
-#  1. the program's version resource, manifest and header, read back with mingw's tools;
+#  1. the program's version resource, manifest and header, read back with mingw's tools, and no
+#     path of the machine it was built on among its bytes;
 #  2. the installer in Russian on a Russian system, page by page, its licence page showing
 #     Tamrel's licence, and the program started from its last page;
 #  3. a silent install for the current user: the files with their licence and notices, the
 #     Start-menu shortcut, the uninstall entry with its values and types, the uninstaller's
-#     version, a user's run of the installed program, Qt's build folder, where a file is
-#     planted, left unread, and --version and an unknown argument answered in message boxes;
-#     then a silent uninstall that leaves nothing;
+#     version, a user's run of the installed program, and --version and an unknown argument
+#     answered in message boxes; then a silent uninstall that leaves nothing;
 #  4. a silent install for all users, and its uninstall, which also takes away the empty key an
-#     earlier installer left;
+#     earlier installer left; an install for one scope while the other has one, refused;
 #  5. an install into a folder of the user's choice, with a blank and Cyrillic letters in its
-#     name, upgraded in place by a second run that leaves nothing behind;
-#  6. the refusal on a Windows older than 10.
+#     name, upgraded in place by a second run that leaves nothing behind; /D= quoted, not last, or
+#     naming another folder than the installation found, refused aloud;
+#  6. with Tamrel running: a silent upgrade and a silent uninstall change nothing and say so by
+#     their status; the uninstaller run by hand asks to close Tamrel and, once it is closed,
+#     finishes; a reinstall right after an uninstall waits for it and installs whole;
+#  7. the refusal on a Windows older than 10.
 # With TAMREL_SCREENSHOTS set to a folder, pictures of the installer's pages go there.
 # Usage: installer.sh INSTALLER.exe PROGRAM.exe   (WINEPREFIX: the prefix to install into)
 set -euo pipefail
@@ -61,25 +65,30 @@ has_key() { wine reg query "$1" >/dev/null 2>&1; }
 # The files a folder holds, one name a line, sorted.
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 expected_files=$(printf '%s\n' LICENSE.txt NOTICES.txt Uninstall.exe tamrel.exe | sort)
-# Runs the uninstaller of the installation in folder silently and waits until it is done: it
-# copies itself away and works from there.
-uninstall() {
-    wine "$1/Uninstall.exe" /S
-    for _ in $(seq 60); do
-        [ -e "$1/tamrel.exe" ] || [ -e "$1/Uninstall.exe" ] || break
+# Waits until no uninstaller of Tamrel works any more: the one started returns at once, having
+# copied itself away (into a folder ~nsu*.tmp) and started its copy, which does the work.
+await_uninstaller() {
+    for _ in $(seq 120); do
+        pgrep -f '~nsu[^ ]*\.tmp' >/dev/null || return 0
         sleep 0.5
     done
+    fail "an uninstaller still works after a minute"
+}
+# Runs the uninstaller of the installation in folder silently and waits until it is done.
+uninstall() {
+    wine "$1/Uninstall.exe" /S
+    await_uninstaller
     wineserver -w
 }
 
 # What an earlier run that failed half way left in the prefix goes first.
-for folder in "$user_folder" "$machine_folder" "$drive/Мои программы/Tamrel"; do
+for folder in "$user_folder" "$machine_folder" "$drive/Мои программы/Tamrel" "$drive/Tools/Tamrel"*; do
     if [ -f "$folder/Uninstall.exe" ]; then
         uninstall "$folder"
     fi
     rm -rf "$folder"
 done
-rmdir "$drive/Мои программы" 2>/dev/null || true
+rmdir "$drive/Мои программы" "$drive/Tools" 2>/dev/null || true
 
 # --- 1. The program's resources and header --------------------------------------------------
 resources=$(x86_64-w64-mingw32-windres -i "$program" -O rc 2>/dev/null)
@@ -100,7 +109,17 @@ header=$(x86_64-w64-mingw32-objdump -p "$program")
 for field in MajorSubsystemVersion MajorOSystemVersion; do
     grep -qP "^$field\s+10$" <<<"$header" || fail "the header's $field is not 10"
 done
-echo "installer: the program carries its version $version, its manifest and a Windows 10 header"
+# Where and by whom it was built is nowhere in it: neither the build's folders nor the Qt cache.
+# (Read whole first: grep -q would stop reading early, and the writer's broken pipe, under
+# pipefail, would make a found path look like none, and a long read fail at random.)
+strings -a "$program" >"$work/strings.txt"
+for path in "$HOME/" "${TAMREL_WINDOWS_QT:-/nonexistent}" "$(cd "$here/../.." && pwd)" build-windows; do
+    if grep -qF -- "$path" "$work/strings.txt"; then
+        fail "the program holds the build machine's path $path"
+    fi
+done
+echo "installer: the program carries its version $version, its manifest and a Windows 10 header,"\
+    "and no path of the machine it was built on"
 
 # --- 2. The installer in Russian, page by page ----------------------------------------------
 start_wine_desktop
@@ -176,16 +195,32 @@ for text in LICENSE.txt NOTICES.txt; do
         ! grep -q $'[^\r]$' <(tail -c +4 "$user_folder/$text" | sed -n '/./p') ||
         fail "$text is not UTF-8 with Windows line ends"
 done
-for part in 'MIT licence' 'GNU Lesser General Public License version 3' 'https://' \
-    'scripts/windows-qt.sh'; do
+for part in 'MIT licence' 'GNU Lesser General Public License version 3' \
+    "tamrel-$version-source.zip" 'scripts/windows-qt.sh' 'scripts/build-windows.sh' \
+    'TAMREL_WINDOWS_QT' "Debian 12's qt6-base, version"; do
     grep -qF "$part" "$user_folder/LICENSE.txt" || fail "LICENSE.txt lacks «$part»"
 done
+# What the program holds is listed, and nothing else: Qt's Markdown reader and MIME database are
+# not built in; the mingw-w64 runtime and winpthreads are.
 for part in 'GNU LESSER GENERAL PUBLIC LICENSE' 'GNU GENERAL PUBLIC LICENSE' 'zlib' 'LibPNG' \
-    'PCRE2' 'Freetype' 'HarfBuzz' 'Decimal-Binary Conversion' 'MD4C' 'TinyCBOR' 'Unicode'; do
+    'PCRE2' 'Freetype' 'HarfBuzz' 'Decimal-Binary Conversion' 'TinyCBOR' 'Unicode' \
+    'mingw-w64 runtime' 'winpthreads' 'Zope Public License'; do
     grep -qF "$part" "$user_folder/NOTICES.txt" || fail "NOTICES.txt lacks «$part»"
 done
-x86_64-w64-mingw32-windres -i "$user_folder/Uninstall.exe" -O rc 2>/dev/null |
-    grep -qF "\"ProductVersion\", \"$version\"" || fail "the uninstaller has no version resource"
+for part in 'MD4C' 'shared-mime-info'; do
+    ! grep -qF "$part" "$user_folder/NOTICES.txt" || fail "NOTICES.txt lists $part, which is not built in"
+done
+for text in LICENSE.txt NOTICES.txt; do
+    [ "$(grep -c $'\xEF\xBB\xBF' "$user_folder/$text")" = 1 ] ||
+        fail "$text has a byte-order mark elsewhere than at its start"
+done
+[ -z "$(strings -a "$user_folder/tamrel.exe" "$installer" | grep -i 'tamrel\.org')" ] ||
+    fail "the release names a home page the project does not have"
+has_version() {
+    x86_64-w64-mingw32-windres -i "$1" -O rc >"$work/uninstaller.rc" 2>/dev/null &&
+        grep -qF "\"ProductVersion\", \"$version\"" "$work/uninstaller.rc"
+}
+has_version "$user_folder/Uninstall.exe" || fail "the uninstaller has no version resource"
 key="HKCU\\$uninstall_key"
 location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
 check_value() {
@@ -200,25 +235,15 @@ check_value "$key" UninstallString "REG_SZ \"$location\\Uninstall.exe\""
 check_value "$key" QuietUninstallString "REG_SZ \"$location\\Uninstall.exe\" /S"
 check_value "$key" NoModify "REG_DWORD 0x1"
 check_value "$key" NoRepair "REG_DWORD 0x1"
+# No home page is given: the entry names none.
+[ -z "$(reg_value "$key" URLInfoAbout)" ] || fail "the entry names a home page: $(reg_value "$key" URLInfoAbout)"
 size=$(reg_value "$key" EstimatedSize)
 [[ $size == "REG_DWORD 0x"* ]] || fail "EstimatedSize is «$size», not a DWORD"
 kib=$(($(du -sk "$user_folder" | cut -f1)))
 (($(printf '%d' "${size#REG_DWORD }") * 10 >= kib * 9)) || fail "EstimatedSize $size for $kib KiB"
 
-# Qt's build folder, compiled into the program, holds logging rules that would have it print
-# what it does; planted there, on the drive the program runs from, they are not read.
-prefix=$(strings "$program" | sed -n 's/^qt_prfxpath=//p' | head -n1)
-[ -n "$prefix" ] || fail "no compiled-in Qt folder found in the program"
-planted="$drive$prefix/qtlogging.ini"
-mkdir -p "$(dirname "$planted")"
-printf '[Rules]\n*.debug=true\n' >"$planted"
 (cd "$drive" && bash "$here/user-run.sh" "C:\\users\\$user\\AppData\\Local\\Programs\\Tamrel\\tamrel.exe") \
     >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "the user's run failed"; }
-rm -f "$planted"
-# Wine's Windows lacks the call that sets how the program scales, which Qt says once.
-if grep 'qt\.[a-z.]*: ' "$work/run.log" | grep -qv 'SetProcessDpiAwarenessContext'; then
-    fail "the logging rules planted in $prefix were read: $(grep 'qt\.' "$work/run.log" | head -n 3)"
-fi
 
 # The command line: with no console on Windows, the program answers in a message box titled
 # tamrel, then ends with status 0 for --version and 2 for what it does not take.
@@ -240,8 +265,8 @@ uninstall "$user_folder"
 [ ! -e "$user_folder" ] || fail "left after uninstalling for the user: $(listing "$user_folder")"
 [ ! -e "$user_menu" ] || fail "the user's Start-menu shortcut is left"
 ! has_key "$key" || fail "the user's uninstall entry is left"
-echo "installer: installed for the user, run, its planted logging rules ignored, its command line"\
-    "answered in message boxes, and uninstalled"
+echo "installer: installed for the user, run, its command line answered in message boxes, and"\
+    "uninstalled"
 
 # --- 4. For all users, silently -------------------------------------------------------------
 wine reg add 'HKLM\Software\Tamrel developers' /f >/dev/null 2>&1
@@ -258,6 +283,17 @@ uninstall "$machine_folder"
 ! has_key "HKLM\\$uninstall_key" || fail "the machine's uninstall entry is left"
 ! has_key 'HKLM\Software\Tamrel developers' || fail "the empty key of an earlier installer is left"
 echo "installer: installed for all users and uninstalled, leaving nothing"
+
+# One scope at a time: with an installation for the current user, one for all users is refused
+# when silent (interactively, it offers to replace it), and changes nothing.
+wine "$installer" /S || fail "the silent install ended with status $?"
+status=0
+wine "$installer" /S /AllUsers || status=$?
+[ $status -eq 5 ] || fail "an install for all users beside the user's ended with status $status, not 5"
+[ ! -e "$machine_folder" ] || fail "an install for all users beside the user's wrote Program Files"
+[ "$(listing "$user_folder")" = "$expected_files" ] || fail "the user's installation changed: $(listing "$user_folder")"
+uninstall "$user_folder"
+echo "installer: an install for all users beside the user's is refused, with status 5"
 
 # --- 5. A folder of the user's choice, upgraded in place -------------------------------------
 custom='C:\Мои программы\Tamrel'
@@ -277,7 +313,98 @@ rmdir "$drive/Мои программы"
 ! has_key "HKCU\\$uninstall_key" || fail "the uninstall entry is left after the upgrade's uninstall"
 echo "installer: upgraded in place in «$custom», nothing left behind"
 
-# --- 6. An older Windows -------------------------------------------------------------------
+# /D= in a form the installer does not take is refused aloud, with nothing installed: quoted,
+# not last (all that follows would be taken as the folder), or naming another folder than the
+# installation it would upgrade.
+exe=$(winepath -w "$installer" 2>/dev/null)
+for case in "6 /S \"/D=C:\Tools\Tamrel\"" "6 /S /D=C:\Tools\Tamrel /AllUsers"; do
+    read -r want arguments <<<"$case"
+    status=0
+    wine cmd /c "$exe $arguments" || status=$?
+    [ $status -eq "$want" ] || fail "«$arguments» ended with status $status, not $want"
+    [ ! -e "$drive/Tools" ] && [ ! -e "$user_folder" ] && [ ! -e "$machine_folder" ] ||
+        fail "«$arguments» installed something"
+done
+wine "$installer" /S || fail "the silent install ended with status $?"
+status=0
+wine cmd /c "$exe /S /D=C:\Tools\Tamrel" || status=$?
+[ $status -eq 7 ] || fail "/D= beside an installation elsewhere ended with status $status, not 7"
+[ ! -e "$drive/Tools" ] || fail "/D= beside an installation elsewhere installed there"
+uninstall "$user_folder"
+echo "installer: /D= quoted, not last, or beside an installation elsewhere is refused aloud"
+
+# --- 6. With Tamrel running -------------------------------------------------------------------
+wine "$installer" /S || fail "the silent install ended with status $?"
+# The installed program stands for an older build: its bytes differ from the new one's.
+printf 'an older build' >>"$user_folder/tamrel.exe"
+older=$(sha256sum <"$user_folder/tamrel.exe")
+start_wine_desktop
+wine "$user_folder/tamrel.exe" &
+running=$!
+wait_for_window Tamrel 60 || fail "the installed program showed no window"
+main=$WINDOW
+whole() {
+    [ "$(listing "$user_folder")" = "$expected_files" ] &&
+        [ "$(sha256sum <"$user_folder/tamrel.exe")" = "$older" ] && [ -f "$user_menu" ] &&
+        [ -n "$(reg_value "HKCU\\$uninstall_key" InstallLocation)" ]
+}
+status=0
+wine "$installer" /S || status=$?
+[ $status -eq 3 ] || fail "a silent upgrade over a running Tamrel ended with status $status, not 3"
+whole || fail "a silent upgrade over a running Tamrel changed the installation"
+# The uninstaller's first process returns at once, having handed the work to a copy of itself;
+# run where it stands (_?=), it returns the status of its work.
+wine "$user_folder/Uninstall.exe" /S
+await_uninstaller
+whole || fail "a silent uninstall under a running Tamrel changed the installation"
+status=0
+wine "$user_folder/Uninstall.exe" /S "_?=C:\\users\\$user\\AppData\\Local\\Programs\\Tamrel" || status=$?
+[ $status -eq 3 ] || fail "a silent uninstall in place under a running Tamrel ended with status $status, not 3"
+whole || fail "a silent uninstall in place under a running Tamrel changed the installation"
+echo "installer: with Tamrel running, a silent upgrade and a silent uninstall in place end with"\
+    "status 3, and neither they nor the uninstaller's copy change anything"
+# By hand, the uninstaller asks for Tamrel to be closed, and finishes once it is.
+wine "$user_folder/Uninstall.exe" &
+asked=
+for _ in $(seq 120); do
+    for id in $(xdotool search --onlyvisible --name 'Uninstall' 2>/dev/null); do
+        asked=$id
+    done
+    [ -n "$asked" ] && break
+    sleep 0.5
+done
+[ -n "$asked" ] || fail "the uninstaller asked nothing while Tamrel ran"
+whole || fail "the uninstaller changed the installation before Tamrel was closed"
+xdotool windowactivate --sync "$main" key alt+F4
+wait "$running" || true
+xdotool windowactivate --sync "$asked" key Return # «Retry»
+sleep 2
+for _ in $(seq 3); do # its confirmation page, «Uninstall», then «Close»
+    window=$(xdotool search --onlyvisible --name 'Uninstall' 2>/dev/null | tail -n1 || true)
+    [ -n "$window" ] || break
+    xdotool windowactivate --sync "$window" key Return
+    sleep 2
+done
+await_uninstaller
+wineserver -w
+[ ! -e "$user_folder" ] || fail "left after uninstalling once Tamrel was closed: $(listing "$user_folder")"
+! has_key "HKCU\\$uninstall_key" || fail "the uninstall entry is left once Tamrel was closed"
+stop_xvfb
+echo "installer: by hand, the uninstaller asked to close Tamrel and, once it was, finished"
+
+# A reinstall right after an uninstall waits for the uninstaller, and installs whole.
+wine "$installer" /S || fail "the silent install ended with status $?"
+wine "$user_folder/Uninstall.exe" /S
+wine "$installer" /S || fail "the reinstall right after an uninstall ended with status $?"
+await_uninstaller
+wineserver -w
+[ "$(listing "$user_folder")" = "$expected_files" ] ||
+    fail "reinstalled right after an uninstall: $(listing "$user_folder")"
+has_version "$user_folder/Uninstall.exe" || fail "the reinstalled uninstaller has no version resource"
+uninstall "$user_folder"
+echo "installer: a reinstall right after an uninstall installed whole"
+
+# --- 7. An older Windows -------------------------------------------------------------------
 wine winecfg -v win7 >/dev/null 2>&1
 status=0
 wine "$installer" /S || status=$?
