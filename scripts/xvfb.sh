@@ -74,7 +74,9 @@ wait_for_window() {
         # xdotool matches names regardless of case: the error box "tamrel" is told apart from
         # the window "Tamrel" by its exact name.
         for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
-            if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
+            # A popup menu carries the program's name too; a window has a frame.
+            if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] &&
+                ! is_popup "$id"; then
                 WINDOW=$id
                 return 0
             fi
@@ -86,6 +88,37 @@ wait_for_window() {
         sleep 0.1
     done
     echo "no window titled $title was shown within $seconds s" >&2
+    return 1
+}
+
+# Whether a window is a popup (a menu or a tooltip), which no window manager frames.
+is_popup() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
+}
+
+# Waits until the program whose process is PROGRAM_PID shows a popup menu; a key sent before
+# it has opened would go to the window beneath. Usage: wait_for_menu [SECONDS]
+wait_for_menu() {
+    local seconds=${1:-20} i id
+    for ((i = 0; i < seconds * 10; i++)); do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+            is_popup "$id" && return 0
+        done
+        sleep 0.1
+    done
+    echo "no menu was shown within $seconds s" >&2
+    return 1
+}
+
+# Waits until the clipboard holds what another program offers; a program started a moment
+# before may not have taken it yet. Usage: wait_for_clipboard [SECONDS]
+wait_for_clipboard() {
+    local seconds=${1:-20} i
+    for ((i = 0; i < seconds * 10; i++)); do
+        xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "nothing was offered on the clipboard within $seconds s" >&2
     return 1
 }
 

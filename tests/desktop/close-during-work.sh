@@ -21,9 +21,10 @@ wait_for_window Tamrel 20
 main=$WINDOW
 read -r X Y < <(client_origin "$main")
 # L1's box, its menu from the keyboard, and its last item: «Вставить как список».
+wait_for_clipboard
 click_control Edit1
 xdotool key shift+F10
-sleep 0.3
+wait_for_menu
 xdotool key Up Return
 # The progress window shows once the paste has taken half a second.
 wait_for_window tamrel 20 || { echo "FAIL: the paste showed no progress window" >&2; exit 1; }
