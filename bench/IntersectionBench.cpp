@@ -481,8 +481,16 @@ LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, 
     run.LimitReused = flat[flat.size() / 2];
     if (processes > 0) {
         const std::string suffix = std::to_string(dist) + "-" + std::to_string(size);
-        run.First = FirstRunMedian(program, "model-" + suffix, processes);
-        run.LimitFresh = FirstRunMedian(program, "limit-" + suffix, processes);
+        // Fresh processes in turns, one of each at a time, for the same reason.
+        std::vector<double> firstModel, firstLimit;
+        for (int i = 0; i < processes; ++i) {
+            firstModel.push_back(FirstRunMedian(program, "model-" + suffix, 1));
+            firstLimit.push_back(FirstRunMedian(program, "limit-" + suffix, 1));
+        }
+        std::sort(firstModel.begin(), firstModel.end());
+        std::sort(firstLimit.begin(), firstLimit.end());
+        run.First = firstModel[firstModel.size() / 2];
+        run.LimitFresh = firstLimit[firstLimit.size() / 2];
     }
     return run;
 }
@@ -495,7 +503,7 @@ void PrintLargeRuns(const char* program) {
                 "first", "limit", "ratio");
     for (std::size_t size : {std::size_t{1000000}, std::size_t{10000000}}) {
         for (std::int64_t dist : distributions) {
-            const LargeRun run = MeasureLarge(program, dist, size, 5, 3);
+            const LargeRun run = MeasureLarge(program, dist, size, 5, size > 1000000 ? 3 : 7);
             std::printf("  %-8zu %-5lld %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f\n", size,
                         static_cast<long long>(dist), run.Repeated, run.LimitReused,
                         run.Repeated / run.LimitReused, run.First, run.LimitFresh,

@@ -12,6 +12,10 @@ struct TNode {
     TNode* Next;
 };
 
+// What a node takes of the C library's heap: itself and the allocator's header before it. A heap
+// readied for n nodes is readied for n times this.
+inline constexpr std::size_t NodeHeapBytes = sizeof(TNode) + 16;
+
 // A singly linked list that grows at its end. Started is true exactly when First is set; Last is
 // the append position and the list always ends there. The list owns its nodes, so it cannot be
 // copied: two owners would free the same chain.

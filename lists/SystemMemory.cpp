@@ -1,6 +1,7 @@
 // What the list model asks of the system: pages, memory handed back, failures on request.
 #include "SystemMemory.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,16 @@ namespace {
 // anew from the system each time, at a fault a page. Freed memory stays with the program until
 // ReturnFreedMemory hands it back, which the window does when the user drops a list.
 const bool freedMemoryKept = mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
+
+#if defined(__linux__)
+// PrepareHeap grows the heap through blocks of this size, which come from the heap's top only
+// while the size at which the C library gives a block a mapping of its own is above it.
+constexpr std::size_t HeapBlock = std::size_t{16} << 20;
+// That size otherwise: the library's first one, where it stays once freed memory is kept (above),
+// so that large buffers freed (the clipboard's text, a line being built) go straight back to the
+// system rather than stay in the heap beside the nodes.
+constexpr int MappedFrom = 128 << 10;
+#endif
 #endif
 
 } // namespace
@@ -120,6 +131,35 @@ void AdviseLargePages(void* memory, std::size_t bytes) noexcept {
 #else
     (void)memory;
     (void)bytes;
+#endif
+}
+
+std::size_t PrepareHeap(std::size_t bytes) noexcept {
+#if defined(__GLIBC__) && defined(__linux__)
+    // The blocks, taken one after another from the top, advised, and freed again, leave a top of
+    // the heap that the nodes are then cut from. A gigabyte at a time at most.
+    constexpr std::size_t MostBlocks = 64;
+    std::array<void*, MostBlocks> blocks{};
+    std::size_t count = 0;
+    std::size_t readied = 0;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * HeapBlock));
+    for (std::size_t covered = 0; covered < bytes && count < MostBlocks; covered += HeapBlock) {
+        void* block = std::malloc(HeapBlock);
+        if (block == nullptr) {
+            break;
+        }
+        AdviseLargePages(block, HeapBlock);
+        blocks[count++] = block;
+        readied += HeapBlock;
+    }
+    while (count > 0) {
+        std::free(blocks[--count]);
+    }
+    mallopt(M_MMAP_THRESHOLD, MappedFrom);
+    return readied;
+#else
+    (void)bytes;
+    return 0;
 #endif
 }
 

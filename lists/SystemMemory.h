@@ -19,6 +19,14 @@ void PreparePages(void* pages, std::size_t bytes) noexcept;
 // hundreds of megabytes then takes a few hundred faults as it is filled instead of tens of
 // thousands. Does nothing elsewhere.
 void AdviseLargePages(void* memory, std::size_t bytes) noexcept;
+// Readies the C library's heap for about bytes of small allocations made one after another, a
+// list's nodes: the heap grows by that much at once, with its whole two-megabyte pages backed by
+// large pages where the system offers them, so that ten million nodes take a few hundred faults
+// instead of some eighty thousand. Only address space is taken, and pages are filled in as the
+// nodes use them; but the heap's own records, written every sixteen megabytes, fill in a large
+// page each, so no more is readied than will be used. Returns the bytes readied: 0 where the
+// system offers no large pages on request, or the heap could not grow.
+std::size_t PrepareHeap(std::size_t bytes) noexcept;
 // Frees what ZeroedPages gave, with the size it was asked for.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;
 

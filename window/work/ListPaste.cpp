@@ -22,6 +22,8 @@ namespace {
 
 // How much is done between looks at the clock: some tens of microseconds' worth.
 constexpr int PiecesAtATime = 1024;
+// How far ahead of the nodes the heap is readied: one of its blocks.
+constexpr std::size_t NodesReadiedAhead = (std::size_t{16} << 20) / NodeHeapBytes;
 constexpr qsizetype CharactersAtATime = qsizetype{1} << 16;
 
 // What copying a character of the line costs, against converting one of the pasted text.
@@ -174,6 +176,13 @@ void TListPaste::CopyLine() {
 }
 
 void TListPaste::Enter() {
+    if (entered_ + PiecesAtATime > readied_) {
+        // The heap readied some way ahead of the nodes as they come: the text only bounds their
+        // count, and memory readied for nodes that never come would stay taken.
+        const std::size_t bytes = PrepareHeap(NodesReadiedAhead * NodeHeapBytes);
+        readied_ = bytes == 0 ? std::numeric_limits<qsizetype>::max()
+                              : entered_ + static_cast<qsizetype>(bytes / NodeHeapBytes);
+    }
     std::string digits;
     for (int i = 0; i < PiecesAtATime; ++i) {
         const QStringView piece = NextPiece(text_, position_);

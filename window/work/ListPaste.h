@@ -71,6 +71,8 @@ private:
     qsizetype copied_ = 0;
     TIntList staged_;
     qsizetype entered_ = 0;
+    // The nodes the heap is readied for, counted from the first.
+    qsizetype readied_ = 0;
     TCaptionBuilder line_;
     QString badPiece_;
     qsizetype piecesInAll_ = 0;
