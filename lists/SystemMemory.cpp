@@ -32,14 +32,15 @@ namespace {
 // ReturnFreedMemory hands it back, which the window does when the user drops a list.
 const bool freedMemoryKept = mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
 
+// Setting the above also holds the size from which a block gets a mapping of its own, which the
+// library otherwise raises as large blocks are freed, up to 32 MB. Held at 128 KB, every buffer of
+// the clipboard's text or of a line would come fresh from the system, at a fault a page; held at
+// the top, such buffers reuse the heap's pages, as the library's own raising would have them do.
+constexpr int MappedFrom = 32 << 20;
+const bool mappedFromSet = mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
 #if defined(__linux__)
-// PrepareHeap grows the heap through blocks of this size, which come from the heap's top only
-// while the size at which the C library gives a block a mapping of its own is above it.
+// PrepareHeap grows the heap through blocks of this size, below the size above.
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;
-// That size otherwise: the library's first one, where it stays once freed memory is kept (above),
-// so that large buffers freed (the clipboard's text, a line being built) go straight back to the
-// system rather than stay in the heap beside the nodes.
-constexpr int MappedFrom = 128 << 10;
 #endif
 #endif
 
@@ -142,7 +143,6 @@ std::size_t PrepareHeap(std::size_t bytes) noexcept {
     std::array<void*, MostBlocks> blocks{};
     std::size_t count = 0;
     std::size_t readied = 0;
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * HeapBlock));
     for (std::size_t covered = 0; covered < bytes && count < MostBlocks; covered += HeapBlock) {
         void* block = std::malloc(HeapBlock);
         if (block == nullptr) {
@@ -155,7 +155,6 @@ std::size_t PrepareHeap(std::size_t bytes) noexcept {
     while (count > 0) {
         std::free(blocks[--count]);
     }
-    mallopt(M_MMAP_THRESHOLD, MappedFrom);
     return readied;
 #else
     (void)bytes;
