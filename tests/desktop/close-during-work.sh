@@ -8,7 +8,7 @@ source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 1024x768x24
 start_window_manager
 export QT_QPA_PLATFORM=xcb
-count=${2:-2000000}
+count=${2:-10000000}
 numbers=$(mktemp)
 seq 1 "$count" >"$numbers"
 xclip -selection clipboard -loops 0 -i "$numbers" &
