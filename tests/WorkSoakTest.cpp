@@ -117,6 +117,9 @@ private:
     // What the task running now does once it ends whole: applied to the reference then.
     std::function<void()> outcome_;
     bool cancelled_ = false;
+    // The window is on its way out: a press that lands now, as the closing hides its button,
+    // waits in vain, as one after the close does.
+    bool closing_ = false;
     unsigned step_ = 0;
     unsigned seed_ = 0;
     // What the run went through, said at its end.
@@ -147,6 +150,7 @@ private:
         expected_.ResultLine.clear();
         expected_.Result.reset();
         pending_.clear();
+        closing_ = false;
         // A press lands as its button is released, just before the click reaches the window:
         // whether the window works then decides whether its command runs or waits in vain.
         for (int number = 1; number <= 6; ++number) {
@@ -166,7 +170,7 @@ private:
         if (!form_->Working() && outcome_) {
             ApplyOutcome();
         }
-        if ((form_->Working() || !form_->isVisible()) && number != 3) {
+        if ((form_->Working() || !form_->isVisible() || closing_) && number != 3) {
             ++refused_; // the window works, or has closed
             return;
         }
@@ -175,6 +179,7 @@ private:
         case 3:
             // Exit: the work, if any, ends without its outcome, and the program with the window.
             cancelled_ = true;
+            closing_ = true;
             break;
         case 4:
             outcome_ = [this] { expected_.Intersect(); };
@@ -318,10 +323,11 @@ private:
         } else if (what < 45) {
             // A click meant for the window is dropped; one on exit is let through.
             const int number = AnyButton();
-            QTest::mouseClick(Button(number), Qt::LeftButton);
             if (number == 3) {
                 cancelled_ = true;
+                closing_ = true;
             }
+            QTest::mouseClick(Button(number), Qt::LeftButton);
         } else if (what < 55) {
             QTest::keyClick(Edit(static_cast<int>(Pick(2))), Qt::Key_Return);
         } else if (what < 65) {
@@ -343,29 +349,29 @@ private:
     void Cancel() {
         QProgressDialog* progress = form_->findChild<QProgressDialog*>();
         const bool shown = progress != nullptr && progress->isVisible();
-        // Escape most often, the window's own close seldom: it ends the run's window.
-        switch (Pick(8)) {
+        // Escape most often, the window's own close seldom: it ends the run's window. The work is
+        // cancelled by then, and a press that lands while the cancel is handled finds it so.
+        const unsigned how = Pick(8);
+        if ((how == 1 || how == 2) && !shown) {
+            return;
+        }
+        cancelled_ = true;
+        ++cancels_;
+        switch (how) {
         case 1:
-            if (!shown) {
-                return;
-            }
             QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
             break;
         case 2:
-            if (!shown) {
-                return;
-            }
             progress->close();
             break;
         case 3:
+            closing_ = true;
             form_->close();
             break;
         default:
             QTest::keyClick(form_.get(), Qt::Key_Escape);
             break;
         }
-        cancelled_ = true;
-        ++cancels_;
     }
 
     void RunTask() {
@@ -430,6 +436,7 @@ private:
             break;
         default:
             if (Chance(5)) {
+                closing_ = true;
                 form_->close();
             }
             break;
