@@ -68,11 +68,30 @@ expected_files=$(printf '%s\n' LICENSE.txt NOTICES.txt Uninstall.exe tamrel.exe 
 # Waits until no uninstaller of Tamrel works any more: the one started returns at once, having
 # copied itself away (into a folder ~nsu*.tmp) and started its copy, which does the work.
 await_uninstaller() {
+    # The copy may not show yet when the first one has returned: it is given a few seconds to.
+    for _ in $(seq 30); do
+        pgrep -f '~nsu[^ ]*\.tmp' >/dev/null && break
+        sleep 0.1
+    done
     for _ in $(seq 120); do
         pgrep -f '~nsu[^ ]*\.tmp' >/dev/null || return 0
         sleep 0.5
     done
     fail "an uninstaller still works after a minute"
+}
+# Runs a command line as a console takes it, where the installer sees exactly what is typed.
+# Wine's console now and then fails to start a program right after Wine's server has ended
+# ("Application could not be started ... ShellExecuteEx failed: Internal error"), before the
+# program has run at all: then it is started once more. Returns the program's status.
+console() {
+    local status=0 out
+    out=$(wine cmd /c "$1" 2>&1) || status=$?
+    if [ $status -ne 0 ] && grep -q 'ShellExecuteEx failed' <<<"$out"; then
+        echo "installer: Wine's console could not start «$1»; once more" >&2
+        status=0
+        wine cmd /c "$1" || status=$?
+    fi
+    return $status
 }
 # Runs the uninstaller of the installation in folder silently and waits until it is done.
 uninstall() {
@@ -300,7 +319,7 @@ custom='C:\Мои программы\Tamrel'
 custom_folder="$drive/Мои программы/Tamrel"
 # As an administrator types it in a console: /D= comes last, its folder unquoted. Started by
 # Wine directly, an argument with a blank would be quoted, which the installer does not take.
-wine cmd /c "$(winepath -w "$installer" 2>/dev/null) /S /D=$custom" ||
+console "$(winepath -w "$installer" 2>/dev/null) /S /D=$custom" ||
     fail "the install into $custom failed"
 [ "$(listing "$custom_folder")" = "$expected_files" ] || fail "installed into $custom: $(listing "$custom_folder")"
 wine "$installer" /S || fail "the second run ended with status $?"
@@ -320,14 +339,14 @@ exe=$(winepath -w "$installer" 2>/dev/null)
 for case in "6 /S \"/D=C:\Tools\Tamrel\"" "6 /S /D=C:\Tools\Tamrel /AllUsers"; do
     read -r want arguments <<<"$case"
     status=0
-    wine cmd /c "$exe $arguments" || status=$?
+    console "$exe $arguments" || status=$?
     [ $status -eq "$want" ] || fail "«$arguments» ended with status $status, not $want"
     [ ! -e "$drive/Tools" ] && [ ! -e "$user_folder" ] && [ ! -e "$machine_folder" ] ||
         fail "«$arguments» installed something"
 done
 wine "$installer" /S || fail "the silent install ended with status $?"
 status=0
-wine cmd /c "$exe /S /D=C:\Tools\Tamrel" || status=$?
+console "$exe /S /D=C:\Tools\Tamrel" || status=$?
 [ $status -eq 7 ] || fail "/D= beside an installation elsewhere ended with status $status, not 7"
 [ ! -e "$drive/Tools" ] || fail "/D= beside an installation elsewhere installed there"
 uninstall "$user_folder"
@@ -344,9 +363,16 @@ running=$!
 wait_for_window Tamrel 60 || fail "the installed program showed no window"
 main=$WINDOW
 whole() {
-    [ "$(listing "$user_folder")" = "$expected_files" ] &&
-        [ "$(sha256sum <"$user_folder/tamrel.exe")" = "$older" ] && [ -f "$user_menu" ] &&
-        [ -n "$(reg_value "HKCU\\$uninstall_key" InstallLocation)" ]
+    local files location
+    files=$(listing "$user_folder")
+    location=$(reg_value "HKCU\\$uninstall_key" InstallLocation)
+    [ "$files" = "$expected_files" ] && [ "$(sha256sum <"$user_folder/tamrel.exe")" = "$older" ] &&
+        [ -f "$user_menu" ] && [ -n "$location" ] && return 0
+    echo "installer: the installation now: files «$(tr '\n' ' ' <<<"$files")»," \
+        "tamrel.exe $([ "$(sha256sum <"$user_folder/tamrel.exe")" = "$older" ] && echo as it was ||
+            echo changed), shortcut $([ -f "$user_menu" ] && echo there || echo gone)," \
+        "InstallLocation «$location»" >&2
+    return 1
 }
 status=0
 wine "$installer" /S || status=$?
