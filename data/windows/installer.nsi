@@ -183,6 +183,44 @@ FunctionEnd
 !insertmacro TakeSetupMutexFunction ""
 !insertmacro TakeSetupMutexFunction "un."
 
+; Waits up to a minute, then ends with status 9, while an uninstaller's copy runs: an uninstaller
+; hands its work to a copy of itself in the temporary folder and returns, and the copy takes the
+; setup mutex only once it has started. An install begun in between would otherwise be undone by
+; it. A copy runs while its program cannot be opened for writing.
+Function WaitForUninstallerCopy
+    StrCpy $5 0
+    ${Do}
+        StrCpy $6 0
+        FindFirst $0 $1 "$TEMP\~nsu*.tmp"
+        ${DoWhile} $1 != ""
+            FindFirst $2 $3 "$TEMP\$1\*.exe"
+            ${DoWhile} $3 != ""
+                ClearErrors
+                FileOpen $4 "$TEMP\$1\$3" a
+                ${If} ${Errors}
+                    StrCpy $6 1
+                ${Else}
+                    FileClose $4
+                ${EndIf}
+                FindNext $2 $3
+            ${Loop}
+            FindClose $2
+            FindNext $0 $1
+        ${Loop}
+        FindClose $0
+        ${If} $6 == 0
+            ${Break}
+        ${EndIf}
+        IntOp $5 $5 + 1
+        ${If} $5 > 600
+            MessageBox MB_OK|MB_ICONSTOP "$(SetupRunning)" /SD IDOK
+            SetErrorLevel 9
+            Quit
+        ${EndIf}
+        Sleep 100
+    ${Loop}
+FunctionEnd
+
 ; Returns once tamrel.exe in $INSTDIR is not running: a running program cannot be written over or
 ; deleted. Asks its user to close it, again until it is closed; ends with status 3 when they
 ; cancel, and at once when silent, having changed nothing.
@@ -217,6 +255,7 @@ Function .onInit
         Abort
     ${EndIf}
     SetRegView 64
+    Call WaitForUninstallerCopy
     Call TakeSetupMutex
     StrCpy $Replacing ""
 
