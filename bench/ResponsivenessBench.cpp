@@ -13,6 +13,7 @@
 //        (bash bench/responsiveness.sh runs it on a private X server)
 #include "Application.h"
 #include "ClipboardOffer.h"
+#include "MinimalRead.h"
 #include "NumberText.h"
 #include "ResidentMemory.h"
 #include "SystemMemory.h"
@@ -48,24 +49,6 @@ namespace {
 
 double Milliseconds(qint64 nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
-}
-
-// The median of three reads of the clipboard by the minimal program; -1 where it cannot read
-// what this program offers.
-double MinimalRead(const QString& program) {
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i) {
-        QProcess read;
-        read.start(program, {});
-        // Its read is served by another program; this one's event loop must not be needed.
-        if (!read.waitForFinished(120000)) {
-            return -1;
-        }
-        times.push_back(
-            QString::fromLatin1(read.readAllStandardOutput()).section(' ', 0, 0).toDouble());
-    }
-    std::sort(times.begin(), times.end());
-    return times[1];
 }
 
 // Notes the time between consecutive turns of the event loop while an action runs. The first
@@ -288,7 +271,7 @@ int main(int argc, char** argv) {
             ClipboardOffer offer(text);
             otherProgram = offer.FromAnotherProgram();
             if (otherProgram && edit == form->Edit1 && minimalReads.count(count) == 0) {
-                minimalReads[count] = MinimalRead(minimal);
+                minimalReads[count] = MinimalReadMilliseconds(minimal);
             }
             const GapMeter::Result gaps = meter.Measure(
                 [&] { edit == form->Edit1 ? form->Edit1PasteAsList() : form->Edit2PasteAsList(); },

@@ -18,6 +18,7 @@
 #include "IntersectionTask.h"
 #include "ListCopy.h"
 #include "ListPaste.h"
+#include "MinimalRead.h"
 #include "NumberText.h"
 #include "ResidentMemory.h"
 #include "SystemMemory.h"
@@ -84,22 +85,6 @@ void RunWhole(TLongTask& task) {
     task.Commit();
 }
 
-// The median of three reads of the clipboard by the minimal program, in seconds.
-double MinimalRead(const QString& program) {
-    std::vector<double> times;
-    for (int i = 0; i < 3; ++i) {
-        QProcess read;
-        read.start(program, {});
-        if (!read.waitForFinished(120000)) {
-            return -1;
-        }
-        times.push_back(
-            QString::fromLatin1(read.readAllStandardOutput()).section(' ', 0, 0).toDouble() /
-            1000.0);
-    }
-    return Median(times);
-}
-
 // from_chars over the text, a number a line, into a vector: the least a conversion costs.
 double ConvertAlone(const std::string& text) {
     QElapsedTimer timer;
@@ -157,7 +142,8 @@ int main(int argc, char** argv) {
         // of the first intersection against the memory at rest after it.
         {
             ClipboardOffer offer(first);
-            reads[count] = MinimalRead(minimal);
+            const double read = MinimalReadMilliseconds(minimal);
+            reads[count] = read < 0 ? -1 : read / 1000.0;
             conversions[count] = ConvertAlone(firstText);
             form->Edit1PasteAsList();
             AwaitWork(*form);
