@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -48,6 +49,24 @@ QAccessibleInterface* Accessible(QWidget* control) {
 TWorkTiming Sliced(int pause, bool progress) {
     return {0, pause, progress ? 0 : 1000 * 1000, 0};
 }
+
+// Holds back the events of one kind that reach a watched object while a condition holds.
+class TEventHeld : public QObject {
+public:
+    TEventHeld(QObject* watched, QEvent::Type type, std::function<bool()> hold)
+        : type_(type), hold_(std::move(hold)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == type_ && hold_();
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<bool()> hold_;
+};
 
 } // namespace
 
@@ -432,6 +451,91 @@ private slots:
         QTRY_VERIFY(!form->isVisible());
         QVERIFY(!form->Working());
         ExpectUnchanged(before);
+    }
+
+    // An assistive tool's press lands a tenth of a second after it is made. One made while the
+    // work ran is refused even when the work has ended, finished or cancelled, by the time it
+    // lands, and whether or not the progress window came up in between and released the button;
+    // the next press, made at rest, runs.
+    void pressMadeDuringWorkLandsAfterIt_data() {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("progress");
+        QTest::addColumn<bool>("cancelled");
+        for (const char* task : {"paste", "intersection", "copy"}) {
+            for (const char* button : {"Button4", "Button5", "Button6"}) {
+                for (const bool progress : {false, true}) {
+                    for (const bool cancelled : {false, true}) {
+                        QTest::addRow("%s, %s, %s, %s", task, button,
+                                      progress ? "progress window" : "no progress window",
+                                      cancelled ? "cancelled" : "finished")
+                            << task << button << progress << cancelled;
+                    }
+                }
+            }
+        }
+    }
+
+    void pressMadeDuringWorkLandsAfterIt() {
+        QFETCH(QString, task);
+        QFETCH(QString, button);
+        QFETCH(bool, progress);
+        QFETCH(bool, cancelled);
+        Prepare();
+        QPushButton* pressed = form->findChild<QPushButton*>(button);
+        // Qt lands the press on a timer that repeats until it has fired once at the button; held
+        // back while the work runs, it lands at the first tick after the work, however long that
+        // took on this machine.
+        TEventHeld clickHeld(pressed, QEvent::Timer, [&] { return form->Working(); });
+        // Slow enough that the press is made while the work runs.
+        form->SetWorkTiming(Sliced(30, false));
+        StartTask(task);
+        QCoreApplication::processEvents();
+        QVERIFY(form->Working());
+        bool landed = false;
+        bool landedAtRest = false;
+        bool workAfter = false;
+        TSnapshot atRest;
+        // Qt releases the button just before its click reaches the window: what the window shows
+        // then is what the press must leave.
+        connect(pressed, &QPushButton::released, form.get(), [&] {
+            atRest = Snapshot(*form);
+            landedAtRest = !form->Working();
+        });
+        connect(pressed, &QPushButton::clicked, form.get(), [&] {
+            landed = true;
+            workAfter = form->Working();
+        });
+
+        PressThroughAccessibility(pressed);
+        QVERIFY(pressed->isDown());
+        if (progress) {
+            // Up now, as it comes once Qt's wait for it is over.
+            QProgressDialog* window = nullptr;
+            QTRY_VERIFY((window = form->findChild<QProgressDialog*>()) != nullptr);
+            window->show();
+            QVERIFY(!pressed->isEnabled());
+        }
+        if (cancelled) {
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        }
+        form->SetWorkTiming(Sliced(0, progress));
+        QVERIFY(FinishWork(*form));
+        QTRY_VERIFY(landed);
+        QVERIFY(landedAtRest);
+        QVERIFY(!workAfter);
+        ExpectUnchanged(atRest);
+
+        // Pressed again, at rest: the command runs.
+        landed = false;
+        PressThroughAccessibility(pressed);
+        if (button == "Button4") {
+            QTRY_VERIFY(landed);
+            QVERIFY(workAfter);
+            QVERIFY(FinishWork(*form));
+        } else {
+            QTRY_VERIFY(!(button == "Button5" ? L1 : L2).Started);
+        }
     }
 
     // Once the window is closed, a command that still comes, such as a press that lands a moment

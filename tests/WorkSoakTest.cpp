@@ -112,8 +112,13 @@ private:
     std::unique_ptr<TForm1> form_;
     TReference expected_;
     std::unique_ptr<ErrorBoxWatcher> boxes_;
-    // The buttons whose press an assistive tool has made and that have not yet landed.
-    std::vector<QPushButton*> pending_;
+    // The presses an assistive tool has made and that have not yet landed; those made while the
+    // window worked are refused whole, and wait only for their click to come and go.
+    struct TPress {
+        QPushButton* Button;
+        bool Refused;
+    };
+    std::vector<TPress> pending_;
     // What the task running now does once it ends whole: applied to the reference then.
     std::function<void()> outcome_;
     bool cancelled_ = false;
@@ -152,18 +157,33 @@ private:
         pending_.clear();
         closing_ = false;
         // A press lands as its button is released, just before the click reaches the window:
-        // whether the window works then decides whether its command runs or waits in vain.
+        // whether the window works then decides whether its command runs or waits in vain. One
+        // made while the window worked is over once its click has come, whenever that is.
         for (int number = 1; number <= 6; ++number) {
             QPushButton* button = Button(number);
             connect(button, &QPushButton::released, form_.get(),
                     [this, button, number] { Landed(button, number); });
+            connect(button, &QPushButton::clicked, form_.get(), [this, button] {
+                const auto at = PendingPress(button);
+                if (at != pending_.end() && at->Refused) {
+                    pending_.erase(at);
+                    ++refused_;
+                }
+            });
         }
     }
 
+    std::vector<TPress>::iterator PendingPress(const QPushButton* button) {
+        return std::find_if(pending_.begin(), pending_.end(),
+                            [button](const TPress& press) { return press.Button == button; });
+    }
+
     void Landed(QPushButton* button, int number) {
-        const auto at = std::find(pending_.begin(), pending_.end(), button);
-        if (at == pending_.end()) {
-            return; // a click of the soak's own, modelled where it is made
+        const auto at = PendingPress(button);
+        if (at == pending_.end() || at->Refused) {
+            // A click of the soak's own, modelled where it is made; or a refused press, whose
+            // button the work's start released.
+            return;
         }
         pending_.erase(at);
         // A task that ended before the press landed did so whole.
@@ -197,10 +217,10 @@ private:
 
     void Press(int number) {
         QPushButton* button = Button(number);
-        if (!button->isEnabled() || button->isDown()) {
+        if (!button->isEnabled() || button->isDown() || PendingPress(button) != pending_.end()) {
             return; // the tool is told the button is unavailable, or its press is still on
         }
-        pending_.push_back(button);
+        pending_.push_back({button, (form_->Working() || closing_) && number != 3});
         PressThroughAccessibility(button);
         if (form_->Working()) {
             // The next slices wait long enough for the press to land while the work runs.

@@ -230,8 +230,23 @@ void TForm1::FitOuterSize() {
 }
 
 void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { Guard([&] { (this->*handler)(); }); });
+    // An assistive tool's press (and an access key's) is an animated click: pressed now, clicked
+    // a tenth of a second later. A press made while commands wait is refused whole, even when its
+    // click comes after the work has ended; by then the button has been shown unavailable and
+    // released, and a list cleared a moment later would come as a surprise. A press made at rest
+    // takes the button back.
+    connect(button, &QPushButton::pressed, this, [this, button] {
+        pressesRefused_.removeAll(button);
+        if (!CommandsOpen() && !work_.LetsThrough(button)) {
+            pressesRefused_.append(button);
+        }
+    });
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
+        if (pressesRefused_.removeAll(button) != 0) {
+            return;
+        }
+        Guard([&] { (this->*handler)(); });
+    });
     button->installEventFilter(this);
 }
 

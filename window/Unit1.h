@@ -32,6 +32,7 @@
 #include "ShownList.h"
 
 #include <QChar>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -142,6 +143,8 @@ private:
     TDisplayLabel* LineOf(const QPushButton* button) const;
     void ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos);
     void WireClick(QPushButton* button, void (TForm1::*handler)());
+    // The buttons pressed while commands waited whose click has not come yet.
+    QList<const QPushButton*> pressesRefused_;
     // The controls whose commands wait while long work runs, disabled once it has gone on for a
     // while, and enabled again, with the focus back where it was, when it ends.
     std::array<QWidget*, 7> WaitingControls() const;

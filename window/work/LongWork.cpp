@@ -234,6 +234,11 @@ void TLongWork::End(TQueuedInput queued) {
     ending_ = false;
 }
 
+bool TLongWork::LetsThrough(const QWidget* control) const {
+    return std::any_of(letThrough_.begin(), letThrough_.end(),
+                       [control](const QPointer<QWidget>& open) { return open == control; });
+}
+
 bool TLongWork::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched == progress_) {
         emit ProgressShown();
@@ -247,10 +252,8 @@ bool TLongWork::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || widget->window() != window_) {
         return false;
     }
-    for (const QPointer<QWidget>& control : std::as_const(letThrough_)) {
-        if (control == widget) {
-            return false;
-        }
+    if (LetsThrough(widget)) {
+        return false;
     }
     if (event->type() == QEvent::KeyPress &&
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -98,6 +98,7 @@ public:
     void Cancel();
     // Lets input reach control while work runs.
     void LetThrough(QWidget* control) { letThrough_.append(control); }
+    bool LetsThrough(const QWidget* control) const;
     // Paces the work from its next slice on.
     void SetTiming(TWorkTiming timing) { timing_ = timing; }
 
