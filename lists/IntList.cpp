@@ -58,10 +58,12 @@ TDroppedNodes::~TDroppedNodes() {
 }
 
 bool TDroppedNodes::FreeSome(std::size_t count) noexcept {
+    const std::size_t before = freed_;
     // A loop, not recursion: lists of millions of nodes must not exhaust the stack.
     for (; count > 0 && first_ != nullptr; --count) {
         FreeOne();
     }
+    NoteFreedNodes((freed_ - before) * NodeHeapBytes);
     return first_ != nullptr;
 }
 

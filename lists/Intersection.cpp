@@ -247,6 +247,7 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
             ++common_;
         }
         pairs_ += partners;
+        paired_ += partners != 0 ? 1 : 0;
         elements[at] = fate;
     }
     const std::size_t done = index_ - start;
@@ -258,6 +259,9 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
         }
         CheckAllocation();
         space_.Kept.reserve(common_);
+        // The entries and values are made one after another, as many as now known: the heap is
+        // readied for them all at once.
+        PrepareHeap(((pairs_ <= ceiling_ ? pairs_ : paired_) + common_) * NodeHeapBytes);
         node_ = first_.First;
         NextStep();
     }

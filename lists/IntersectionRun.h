@@ -159,6 +159,8 @@ private:
     std::size_t index_ = 0;
     std::uint32_t entriesLeft_ = 0;
     std::size_t pairs_ = 0;
+    // The elements of first that have partners in second.
+    std::size_t paired_ = 0;
     std::size_t common_ = 0;
     std::size_t resultDigits_ = 0;
     TIntList matches_;

@@ -1,6 +1,7 @@
 // What the list model asks of the system: pages, memory handed back, failures on request.
 #include "SystemMemory.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -43,6 +44,9 @@ const bool mappedFromSet = mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;
 #endif
 #endif
+
+// The bytes of nodes freed since memory was last handed back, and not yet counted as readied.
+std::size_t freedNodeBytes = 0;
 
 } // namespace
 
@@ -135,8 +139,17 @@ void AdviseLargePages(void* memory, std::size_t bytes) noexcept {
 #endif
 }
 
+void NoteFreedNodes(std::size_t bytes) noexcept {
+    freedNodeBytes += bytes;
+}
+
 std::size_t PrepareHeap(std::size_t bytes) noexcept {
 #if defined(__GLIBC__) && defined(__linux__)
+    if (freedNodeBytes != 0) {
+        const std::size_t served = std::min(freedNodeBytes, bytes);
+        freedNodeBytes -= served;
+        return served;
+    }
     // The blocks, taken one after another from the top, advised, and freed again, leave a top of
     // the heap that the nodes are then cut from. A gigabyte at a time at most.
     constexpr std::size_t MostBlocks = 64;
@@ -188,8 +201,20 @@ void ReleasePages(void* pages, std::size_t bytes) noexcept {
 #endif
 }
 
+void MergeFreedNodes() noexcept {
+#if defined(__GLIBC__)
+    // A request beyond the small sizes, which the library serves neither from its per-thread cache
+    // nor from the quick lists, merges them first.
+    // Held through a volatile, so that the compiler does not drop the pair as doing nothing.
+    constexpr std::size_t LargeRequest = 4096;
+    void* volatile block = std::malloc(LargeRequest);
+    std::free(block);
+#endif
+}
+
 void ReturnFreedMemory() noexcept {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    freedNodeBytes = 0;
 }

@@ -26,7 +26,20 @@ void AdviseLargePages(void* memory, std::size_t bytes) noexcept;
 // nodes use them; but the heap's own records, written every sixteen megabytes, fill in a large
 // page each, so no more is readied than will be used. Returns the bytes readied: 0 where the
 // system offers no large pages on request, or the heap could not grow.
+//
+// Nodes freed since memory was last handed back (ReturnFreedMemory) wait in the C library's quick
+// lists and serve the next nodes first, at no fault; the heap cannot grow without first merging
+// them all, which costs more than the faults it saves. While some wait, it does not grow: it
+// counts them as readied instead.
 std::size_t PrepareHeap(std::size_t bytes) noexcept;
+// Tells PrepareHeap of bytes of nodes freed.
+void NoteFreedNodes(std::size_t bytes) noexcept;
+// Merges the small blocks freed since the last merge, the nodes among them, into the heap's free
+// memory, where later nodes are cut from it as before. The C library keeps them in quick lists
+// and merges them all at the next request for a larger block, whatever made it: millions of them
+// would hold that request, the painting of a window, say, for a tenth of a second. Merged after
+// each part freed, they cost a few milliseconds each time. Does nothing elsewhere.
+void MergeFreedNodes() noexcept;
 // Frees what ZeroedPages gave, with the size it was asked for.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;
 

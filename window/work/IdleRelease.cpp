@@ -60,6 +60,8 @@ void TIdleRelease::FreeSome() {
     }
     if (returning_) {
         nodes_.ReturnMemory();
+    } else {
+        MergeFreedNodes();
     }
     if (!left) {
         if (returning_) {
