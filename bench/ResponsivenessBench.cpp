@@ -2,7 +2,7 @@
 // elements per list unless given) every action a user has is taken through the window as a user
 // takes it, while a timer notes each turn of the event loop; the table gives the longest gap
 // between two turns during each action, and the resident memory at start, at the peak, after both
-// lists are cleared (once after an intersection and copies, once after nothing but pastes), and
+// lists are cleared (once after intersections and copies, once after nothing but pastes), and
 // after a paste that runs out of memory half way. The goals:
 //  - no gap longer than 100 ms, but for the paste's clipboard transfer, which Qt's API makes one
 //    call: that gap no longer than 1.2 times a minimal Qt program's read of the same text
@@ -336,6 +336,15 @@ int main(int argc, char** argv) {
                     idle)
                 .LongestMs);
         menu.reset();
+        // Pressed again, twice, each time once the nodes the last run dropped are freed: the
+        // working list's, then the old result's too. The next run finds their memory freed, and
+        // the window must not wait while the heap takes it back.
+        double again = 0;
+        for (int run = 0; run < 2; ++run) {
+            Settle(*form);
+            again = std::max(again, meter.Measure([&] { form->Button4->click(); }, idle).LongestMs);
+        }
+        note("intersection again, twice", count, again);
         QGuiApplication::clipboard()->clear();
         note("clear L1", count, meter.Measure([&] { form->Button5->click(); }, idle).LongestMs);
         note(
@@ -415,7 +424,7 @@ int main(int argc, char** argv) {
     };
     memoryRow("at start", &Memory::Start);
     memoryRow("at the peak", &Memory::Peak);
-    memoryRow("both cleared, after an intersection", &Memory::AfterAll);
+    memoryRow("both cleared, after intersections", &Memory::AfterAll);
     memoryRow("both cleared, after pastes alone", &Memory::AfterPastes);
     memoryRow("before a paste that runs out of memory", &Memory::BeforeFailure);
     memoryRow("after it", &Memory::AfterFailure);
