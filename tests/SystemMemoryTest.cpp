@@ -16,6 +16,7 @@
 
 namespace {
 
+#if defined(__GLIBC__)
 // Makes a list of count nodes and frees them all.
 void FreeNodes(std::size_t count) {
     TIntList list;
@@ -25,7 +26,6 @@ void FreeNodes(std::size_t count) {
     ClearList(list);
 }
 
-#if defined(__GLIBC__)
 // The small blocks that the C library holds freed and not yet merged.
 std::size_t QuickListBlocks() {
     return mallinfo2().smblks;
