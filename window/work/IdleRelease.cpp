@@ -15,11 +15,14 @@ constexpr std::size_t NodesBetweenLooks = std::size_t{1} << 14;
 // handed back to the system after each turn, which takes longer the more was freed.
 constexpr std::size_t NodesAtATime = std::size_t{1} << 18;
 constexpr int ReleaseMilliseconds = 4;
+// How long freeing waits before its first part: a frame or so. Lists are dropped as work shows its
+// outcome, and the window draws that outcome in the turns just after; freeing in them would put
+// off the drawing by a part or two.
+constexpr int FirstPartPauseMilliseconds = 16;
 
 } // namespace
 
 TIdleRelease::TIdleRelease(QObject* parent) : QObject(parent) {
-    timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &TIdleRelease::FreeSome);
 }
 
@@ -41,14 +44,25 @@ void TIdleRelease::ReturnMemory() noexcept {
 }
 
 void TIdleRelease::StartFreeing() noexcept {
+    if (timer_.isActive()) {
+        return;
+    }
     try {
-        timer_.start();
+        timer_.start(FirstPartPauseMilliseconds);
     } catch (...) {
         // Without a timer the nodes wait for the next list dropped, or for the window's end.
     }
 }
 
 void TIdleRelease::FreeSome() {
+    if (timer_.interval() != 0) {
+        // The pause is over: a part every turn of the event loop from here on.
+        try {
+            timer_.start(0);
+        } catch (...) {
+            // The parts then come a pause apart.
+        }
+    }
     QElapsedTimer spent;
     spent.start();
     bool left = true;
