@@ -24,6 +24,12 @@
 #include <malloc.h>
 #endif
 
+#if defined(__GLIBC__) && defined(__linux__)
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#endif
+
 namespace {
 
 #if defined(__GLIBC__)
@@ -94,6 +100,39 @@ void* LargePages(std::size_t bytes) {
     }
     madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
+}
+#endif
+
+#if defined(__GLIBC__) && defined(__linux__)
+// Where the C library's heap begins, from the system's map of the program's memory; 0 when the
+// map cannot be read.
+std::uintptr_t ReadHeapStart() noexcept {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) {
+        return 0;
+    }
+    std::uintptr_t start = 0;
+    std::array<char, 512> line{};
+    while (start == 0 && std::fgets(line.data(), static_cast<int>(line.size()), maps) != nullptr) {
+        if (std::strstr(line.data(), "[heap]") != nullptr) {
+            start = static_cast<std::uintptr_t>(std::strtoull(line.data(), nullptr, 16));
+        }
+    }
+    std::fclose(maps);
+    return start;
+}
+
+// The whole heap, from its start to its top, advised to be backed by large pages or not.
+void AdviseHeap(bool large) noexcept {
+    static std::uintptr_t start = 0;
+    if (start == 0) {
+        start = ReadHeapStart();
+    }
+    const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (start == 0 || top <= start) {
+        return;
+    }
+    madvise(reinterpret_cast<void*>(start), top - start, large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 }
 #endif
 
@@ -168,10 +207,19 @@ std::size_t PrepareHeap(std::size_t bytes) noexcept {
     while (count > 0) {
         std::free(blocks[--count]);
     }
+    if (readied != 0) {
+        AdviseHeapLargePages();
+    }
     return readied;
 #else
     (void)bytes;
     return 0;
+#endif
+}
+
+void AdviseHeapLargePages() noexcept {
+#if defined(__GLIBC__) && defined(__linux__)
+    AdviseHeap(true);
 #endif
 }
 
@@ -215,6 +263,9 @@ void MergeFreedNodes() noexcept {
 void ReturnFreedMemory() noexcept {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+#if defined(__GLIBC__) && defined(__linux__)
+    AdviseHeap(false);
 #endif
     freedNodeBytes = 0;
 }

@@ -24,14 +24,23 @@ void AdviseLargePages(void* memory, std::size_t bytes) noexcept;
 // large pages where the system offers them, so that ten million nodes take a few hundred faults
 // instead of some eighty thousand. Only address space is taken, and pages are filled in as the
 // nodes use them; but the heap's own records, written every sixteen megabytes, fill in a large
-// page each, so no more is readied than will be used. Returns the bytes readied: 0 where the
-// system offers no large pages on request, or the heap could not grow.
+// page each, so no more is readied than will be used. The room within the heap, from which the
+// nodes are cut first, is advised so too (AdviseHeapLargePages). Returns the bytes readied: 0 where
+// the system offers no large pages on request, or the heap could not grow.
 //
 // Nodes freed since memory was last handed back (ReturnFreedMemory) wait in the C library's quick
 // lists and serve the next nodes first, at no fault; the heap cannot grow without first merging
 // them all, which costs more than the faults it saves. While some wait, it does not grow: it
 // counts them as readied instead.
 std::size_t PrepareHeap(std::size_t bytes) noexcept;
+// Asks that the C library's heap, all of it, be backed by large pages where the system offers them,
+// until ReturnFreedMemory. Most of the room within the heap is memory freed and handed back before;
+// filled in again a small page at a time, by a list's nodes or the text of a paste, each of its
+// pages would cost a fault of its own, and on a virtual machine a fault can cost tens of
+// microseconds. Once memory is handed back, the advice is taken back too, so that the system does
+// not gather the few pages left in use into large ones while the window rests. Does nothing
+// elsewhere.
+void AdviseHeapLargePages() noexcept;
 // Tells PrepareHeap of bytes of nodes freed.
 void NoteFreedNodes(std::size_t bytes) noexcept;
 // Merges the small blocks freed since the last merge, the nodes among them, into the heap's free
@@ -54,8 +63,8 @@ inline void PrefetchForWrite(const void* address) noexcept {
 
 // Hands the memory that the C library's allocator keeps after a free back to the system. Freed
 // list nodes otherwise stay with the process, for the next ones: two lists of ten million elements
-// would keep some 600 MB after both are cleared. Does nothing where the C library offers no such
-// call.
+// would keep some 600 MB after both are cleared. The heap's advice for large pages (PrepareHeap) is
+// taken back with it. Does nothing where the C library offers no such call.
 void ReturnFreedMemory() noexcept;
 
 // Running out of memory on request, so that what a program does then can be tried: the list

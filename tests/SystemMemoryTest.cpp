@@ -1,5 +1,6 @@
-// The heap as the lists use it: freed nodes merged back into it, and the heap readied for new
-// nodes only when no freed ones wait to serve them.
+// The heap as the lists use it: freed nodes merged back into it, the heap readied for new nodes
+// only when no freed ones wait to serve them, and its room backed by large pages while lists are
+// built in it.
 #include "SystemMemory.h"
 #include "IntList.h"
 
@@ -7,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -29,6 +32,47 @@ void FreeNodes(std::size_t count) {
 // The small blocks that the C library holds freed and not yet merged.
 std::size_t QuickListBlocks() {
     return mallinfo2().smblks;
+}
+#endif
+
+#if defined(__GLIBC__) && defined(__linux__)
+struct TMapping {
+    bool Found = false;
+    bool Heap = false;
+    // The system's flags for the mapping: "hg" for advised to large pages, "nh" for advised not to.
+    std::string Flags;
+};
+
+// The mapping of the program's memory that holds address, as the system describes it.
+TMapping MappingAt(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    TMapping mapping;
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        const std::size_t dash = line.find('-');
+        const std::size_t blank = line.find(' ');
+        if (dash != std::string::npos && blank != std::string::npos && dash < blank &&
+            line.find(':') > blank) {
+            const std::uintptr_t start = std::strtoull(line.substr(0, dash).c_str(), nullptr, 16);
+            const std::uintptr_t end =
+                std::strtoull(line.substr(dash + 1, blank - dash - 1).c_str(), nullptr, 16);
+            inside = start <= at && at < end;
+            if (inside) {
+                mapping.Found = true;
+                mapping.Heap = line.find("[heap]") != std::string::npos;
+            }
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            mapping.Flags = line.substr(8) + " ";
+            return mapping;
+        }
+    }
+    return mapping;
+}
+
+bool AdvisedLarge(const TMapping& mapping) {
+    return mapping.Flags.find(" hg ") != std::string::npos;
 }
 #endif
 
@@ -94,3 +138,34 @@ INSTANTIATE_TEST_SUITE_P(Rows, PrepareHeapTest,
                                            ReadyCase{"FewerFreedThanAsked", 1000, MB,
                                                      1000 * NodeHeapBytes, 0}),
                          [](const auto& row) { return std::string(row.param.Name); });
+
+// Room within the heap that no readied block covers, memory that held something else before,
+// fills with nodes too: it is backed by large pages while lists are built, and no longer once the
+// memory is handed back, so that the system does not gather the pages left in use into large ones.
+TEST(SystemMemoryTest, TheWholeHeapIsAdvisedWhileListsAreBuilt) {
+#if defined(__GLIBC__) && defined(__linux__)
+    ReturnFreedMemory();
+    // Held below the blocks PrepareHeap takes from the top, so that none of them covers it.
+    constexpr std::size_t Held = std::size_t{8} << 20;
+    void* const below = std::malloc(Held);
+    ASSERT_NE(below, nullptr);
+    const void* const inside = static_cast<const char*>(below) + Held / 2;
+    if (!MappingAt(inside).Heap) {
+        std::free(below);
+        GTEST_SKIP() << "the C library's allocator is not the one in use";
+    }
+    ASSERT_GT(PrepareHeap(MB), 0u);
+    const TMapping building = MappingAt(inside);
+    ReturnFreedMemory();
+    const TMapping rested = MappingAt(inside);
+    std::free(below);
+    if (!AdvisedLarge(building) &&
+        std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").fail()) {
+        GTEST_SKIP() << "the system offers no large pages";
+    }
+    EXPECT_TRUE(AdvisedLarge(building)) << "flags while building:" << building.Flags;
+    EXPECT_FALSE(AdvisedLarge(rested)) << "flags at rest:" << rested.Flags;
+#else
+    GTEST_SKIP() << "the heap is advised only on Linux with the GNU C library";
+#endif
+}

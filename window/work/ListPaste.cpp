@@ -133,6 +133,9 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
     do {
         switch (phase_) {
         case TPhase::Read: {
+            // The text, some bytes an element and more for its conversion to UTF-16, takes room
+            // that a list cleared just before may have handed back.
+            AdviseHeapLargePages();
             text_ = ReadClipboardText();
             qsizetype position = 0;
             if (NextPiece(text_, position).isEmpty()) {
