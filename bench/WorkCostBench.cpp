@@ -8,7 +8,9 @@
 //  - resident memory: after both pastes, in bytes an element over the start (goal: at most 30),
 //    and the peak against the memory at rest after both pastes and an intersection (goal: at most
 //    1.25 times).
-// The window's and the whole runs are taken in turns, three of each, and their medians compared.
+// The window's and the whole runs are taken in turns, and their medians compared: three of each at
+// 10^7, nine below it, where a run takes a tenth of a second and a busy moment of the machine
+// would otherwise decide a median.
 // Usage: work_cost_bench [count...]   (bash bench/work-cost.sh runs it on a private X server)
 #include "Announcer.h"
 #include "Application.h"
@@ -53,10 +55,11 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Turns the event loop until the window's work is over.
+// Turns the event loop until the window's work is over, and not a turn longer: what the window
+// does once it has shown the outcome (freeing what the work dropped) is not the work's.
 void AwaitWork(const TForm1& form) {
     while (form.Working()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -127,9 +130,11 @@ int main(int argc, char** argv) {
     std::map<long long, std::map<std::string, Figures>> figures;
     std::map<long long, double> reads, conversions, perElement, peakRatio;
     bool met = true;
-    constexpr int Turns = 3;
 
+    std::map<long long, int> turnsAt;
     for (long long count : counts) {
+        const int turns = count < 10000000 ? 9 : 3;
+        turnsAt[count] = turns;
         const QString first = Numbers(count, 0, 2);
         const QString second = Numbers(count, count, 1);
         const std::string firstText = first.toStdString();
@@ -185,7 +190,7 @@ int main(int argc, char** argv) {
         // whole one into a list of its own.
         {
             ClipboardOffer offer(first);
-            for (int turn = 0; turn < Turns; ++turn) {
+            for (int turn = 0; turn < turns; ++turn) {
                 form->Button5->click();
                 Settle(*form);
                 QElapsedTimer timer;
@@ -226,7 +231,7 @@ int main(int argc, char** argv) {
         // Two turns first, not counted: a run finds in place what the one before the last
         // dropped, so that the third is the first that meets the memory as every later one will.
         constexpr int Warming = 2;
-        for (int turn = 0; turn < Warming + Turns; ++turn) {
+        for (int turn = 0; turn < Warming + turns; ++turn) {
             QElapsedTimer timer;
             timer.start();
             form->Button4->click();
@@ -257,7 +262,7 @@ int main(int argc, char** argv) {
         // Copies of L1 as a list: the window's from the line's menu item, the whole one alone.
         window.clear();
         whole.clear();
-        for (int turn = 0; turn < Turns; ++turn) {
+        for (int turn = 0; turn < turns; ++turn) {
             std::unique_ptr<QMenu> menu(form->Label2->CreateMenu(form.get()));
             QElapsedTimer timer;
             timer.start();
@@ -280,13 +285,15 @@ int main(int argc, char** argv) {
         form.reset();
     }
 
-    std::printf("\nFrom the command to the shown result, seconds (medians of %d)\n", Turns);
-    std::printf("  %-16s %10s %10s %10s %8s\n", "work", "elements", "window", "whole", "ratio");
+    std::printf("\nFrom the command to the shown result, seconds (medians)\n");
+    std::printf("  %-16s %10s %6s %10s %10s %8s\n", "work", "elements", "runs", "window", "whole",
+                "ratio");
     for (long long count : counts) {
         for (const auto& [work, figure] : figures[count]) {
             const double ratio = figure.Window / figure.Whole;
-            std::printf("  %-16s %10lld %10.3f %10.3f %8.2f%s\n", work.c_str(), count,
-                        figure.Window, figure.Whole, ratio, ratio <= 1.25 ? "" : "  NOT MET");
+            std::printf("  %-16s %10lld %6d %10.3f %10.3f %8.2f%s\n", work.c_str(), count,
+                        turnsAt[count], figure.Window, figure.Whole, ratio,
+                        ratio <= 1.25 ? "" : "  NOT MET");
             met = met && ratio <= 1.25;
         }
     }
