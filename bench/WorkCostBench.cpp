@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
         };
         std::vector<double> window, whole;
 
-        // Pastes of L1's numbers: the window's into L1 from its menu item, after a clear; the
-        // whole one into a list of its own.
+        // Pastes of L1's numbers: the window's into L1 from its menu item, the whole one into a
+        // list of its own. Each comes after the list the other one entered has been cleared and
+        // its memory handed back, so that both meet the heap alike.
         {
             ClipboardOffer offer(first);
             for (int turn = 0; turn < turns; ++turn) {
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
                 window.push_back(Seconds(timer));
                 Settle(*form);
 
+                form->Button5->click();
+                Settle(*form);
                 TIntList list;
                 std::size_t length = 0;
                 line.SetCaption(QString());
@@ -219,6 +222,10 @@ int main(int argc, char** argv) {
                 handBack();
             }
             figures[count]["paste"] = {Median(window), Median(whole)};
+            // L1 again, for what follows.
+            form->Edit1PasteAsList();
+            AwaitWork(*form);
+            Settle(*form);
         }
 
         // Intersections pressed again on the same lists: the window's from its button, the whole
