@@ -448,9 +448,47 @@ void PrintPhases(int runs = 7) {
 struct LargeRun {
     double Repeated = 0;    // the model, its workspace kept from the run before
     double LimitReused = 0; // the limit, its buffers reused
+    double Nodes = 0;       // the nodes a repeated run makes and frees, made and freed alone
     double First = 0;       // the model's first run in a fresh process
     double LimitFresh = 0;  // the limit's first run in a fresh process
 };
+
+std::size_t Length(const TIntList& list) {
+    std::size_t length = 0;
+    for (const TNode* node = list.First; node != nullptr; node = node->Next) {
+        ++length;
+    }
+    return length;
+}
+
+// What a repeated run's nodes cost by themselves, each allocated on its own and freed again as
+// the run does it: the old entries freed first and as many new ones made, then the new values
+// made and the old ones freed. A run can come no nearer the limit than this leaves it. Seconds,
+// the median of runs.
+double NodeTraffic(std::size_t entries, std::size_t values, int runs) {
+    TIntList matches, result;
+    std::vector<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ClearList(matches);
+        for (std::size_t n = 0; n < entries; ++n) {
+            AppendValue(matches, static_cast<std::int32_t>(n));
+        }
+        TIntList fresh;
+        for (std::size_t n = 0; n < values; ++n) {
+            AppendValue(fresh, static_cast<std::int32_t>(n));
+        }
+        ClearList(result);
+        AppendList(result, fresh);
+        const auto end = std::chrono::steady_clock::now();
+        // The first lays out what the others find in place, as with the runs.
+        if (i > 0) {
+            times.push_back(std::chrono::duration<double>(end - start).count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, int runs,
                       int processes) {
@@ -479,6 +517,7 @@ LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, 
     std::sort(flat.begin(), flat.end());
     run.Repeated = model[model.size() / 2];
     run.LimitReused = flat[flat.size() / 2];
+    run.Nodes = NodeTraffic(Length(matches), Length(result), runs);
     if (processes > 0) {
         const std::string suffix = std::to_string(dist) + "-" + std::to_string(size);
         // Fresh processes in turns, one of each at a time, for the same reason.
@@ -499,19 +538,21 @@ LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, 
 // limit measured the same way.
 void PrintLargeRuns(const char* program) {
     std::printf("\nLarge lists, seconds (medians; ratios within this run)\n");
-    std::printf("  %-8s %-5s %9s %9s %6s %9s %9s %6s\n", "n", "dist", "repeated", "limit", "ratio",
-                "first", "limit", "ratio");
+    std::printf("  %-8s %-5s %9s %9s %6s %9s %9s %6s %9s %6s\n", "n", "dist", "repeated", "limit",
+                "ratio", "first", "limit", "ratio", "nodes", "ratio");
     for (std::size_t size : {std::size_t{1000000}, std::size_t{10000000}}) {
         for (std::int64_t dist : distributions) {
             const LargeRun run = MeasureLarge(program, dist, size, 5, size > 1000000 ? 3 : 7);
-            std::printf("  %-8zu %-5lld %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f\n", size,
+            std::printf("  %-8zu %-5lld %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f %9.4f %6.2f\n", size,
                         static_cast<long long>(dist), run.Repeated, run.LimitReused,
                         run.Repeated / run.LimitReused, run.First, run.LimitFresh,
-                        run.First / run.LimitFresh);
+                        run.First / run.LimitFresh, run.Nodes, run.Nodes / run.LimitReused);
         }
     }
     std::printf("  goals: repeated <= 2 x the limit with its buffers reused; first run <= 1.5 x "
                 "the limit with fresh buffers\n");
+    std::printf("  nodes: the entries and values a repeated run makes and frees, made and freed "
+                "alone, one allocation a node; against the limit with its buffers reused\n");
 }
 
 // One line for the test command: the repeated run at 10^6 against its limit, both
@@ -521,8 +562,8 @@ void PrintRatio() {
     for (std::int64_t dist : distributions) {
         const LargeRun run = MeasureLarge(nullptr, dist, 1000000, 9, 0);
         if (std::getenv("TAMREL_RATIO_DETAILS") != nullptr) {
-            std::printf("dist %lld: %.4f s against %.4f s\n", static_cast<long long>(dist),
-                        run.Repeated, run.LimitReused);
+            std::printf("dist %lld: %.4f s against %.4f s; its nodes alone %.4f s\n",
+                        static_cast<long long>(dist), run.Repeated, run.LimitReused, run.Nodes);
         }
         worst = std::max(worst, run.Repeated / run.LimitReused);
     }
