@@ -453,14 +453,6 @@ struct LargeRun {
     double LimitFresh = 0;  // the limit's first run in a fresh process
 };
 
-std::size_t Length(const TIntList& list) {
-    std::size_t length = 0;
-    for (const TNode* node = list.First; node != nullptr; node = node->Next) {
-        ++length;
-    }
-    return length;
-}
-
 // What a repeated run's nodes cost by themselves, each allocated on its own and freed again as
 // the run does it: the old entries freed first and as many new ones made, then the new values
 // made and the old ones freed. A run can come no nearer the limit than this leaves it. Seconds,
@@ -517,7 +509,7 @@ LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, 
     std::sort(flat.begin(), flat.end());
     run.Repeated = model[model.size() / 2];
     run.LimitReused = flat[flat.size() / 2];
-    run.Nodes = NodeTraffic(Length(matches), Length(result), runs);
+    run.Nodes = NodeTraffic(Elements(matches).size(), Elements(result).size(), runs);
     if (processes > 0) {
         const std::string suffix = std::to_string(dist) + "-" + std::to_string(size);
         // Fresh processes in turns, one of each at a time, for the same reason.

@@ -8,9 +8,7 @@
 //  - resident memory: after both pastes, in bytes an element over the start (goal: at most 30),
 //    and the peak against the memory at rest after both pastes and an intersection (goal: at most
 //    1.25 times).
-// The window's and the whole runs are taken in turns, and their medians compared: three of each at
-// 10^7, nine below it, where a run takes a tenth of a second and a busy moment of the machine
-// would otherwise decide a median.
+// The window's and the whole runs are taken in turns, and their medians compared (TurnsAt).
 // Usage: work_cost_bench [count...]   (bash bench/work-cost.sh runs it on a private X server)
 #include "Announcer.h"
 #include "Application.h"
@@ -48,6 +46,12 @@ namespace {
 
 double Seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// Runs of each task at count elements: nine below 10^7, where a run takes a tenth of a second and
+// a busy moment of the machine would otherwise decide a median; three at 10^7.
+int TurnsAt(long long count) {
+    return count < 10000000 ? 9 : 3;
 }
 
 double Median(std::vector<double> values) {
@@ -131,10 +135,8 @@ int main(int argc, char** argv) {
     std::map<long long, double> reads, conversions, perElement, peakRatio;
     bool met = true;
 
-    std::map<long long, int> turnsAt;
     for (long long count : counts) {
-        const int turns = count < 10000000 ? 9 : 3;
-        turnsAt[count] = turns;
+        const int turns = TurnsAt(count);
         const QString first = Numbers(count, 0, 2);
         const QString second = Numbers(count, count, 1);
         const std::string firstText = first.toStdString();
@@ -299,7 +301,7 @@ int main(int argc, char** argv) {
         for (const auto& [work, figure] : figures[count]) {
             const double ratio = figure.Window / figure.Whole;
             std::printf("  %-16s %10lld %6d %10.3f %10.3f %8.2f%s\n", work.c_str(), count,
-                        turnsAt[count], figure.Window, figure.Whole, ratio,
+                        TurnsAt(count), figure.Window, figure.Whole, ratio,
                         ratio <= 1.25 ? "" : "  NOT MET");
             met = met && ratio <= 1.25;
         }

@@ -189,8 +189,9 @@ std::size_t PrepareHeap(std::size_t bytes) noexcept {
         freedNodeBytes -= served;
         return served;
     }
-    // The blocks, taken one after another from the top, advised, and freed again, leave a top of
-    // the heap that the nodes are then cut from. A gigabyte at a time at most.
+    // The blocks, taken one after another from the top and freed again, leave a top of the heap
+    // that the nodes are then cut from; the heap is advised once they are in it. A gigabyte at a
+    // time at most.
     constexpr std::size_t MostBlocks = 64;
     std::array<void*, MostBlocks> blocks{};
     std::size_t count = 0;
@@ -200,7 +201,6 @@ std::size_t PrepareHeap(std::size_t bytes) noexcept {
         if (block == nullptr) {
             break;
         }
-        AdviseLargePages(block, HeapBlock);
         blocks[count++] = block;
         readied += HeapBlock;
     }
