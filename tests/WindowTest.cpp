@@ -381,6 +381,17 @@ private slots:
         }
     }
 
+    // Minimised, the window keeps its name for a screen reader's list of windows.
+    void nameKeptWhenMinimised() {
+        form->showMinimized();
+        QVERIFY(form->isMinimized());
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
+                 QString("Tamrel"));
+        form->showNormal();
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
+                 QString("Tamrel"));
+    }
+
     // A tooltip's text: cut into lines of a given length; past a number of lines, the first and
     // the last of them around a line that holds only an ellipsis, both ends of the text whole.
     void tipWrapping_data() {

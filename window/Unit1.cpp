@@ -93,11 +93,30 @@ QChar TypedCharacter(const QKeyEvent& event) {
 }
 
 // Screen readers meet the main window as a frame named by its caption; Qt would take a plain
-// widget for a filler inside some other window.
+// widget for a filler inside some other window, and name a minimised window by its icon text,
+// which it has none of. The frame is busy while long work runs, so that an assistive tool can
+// tell that commands wait.
+class TFormAccessible : public QAccessibleWidget {
+public:
+    explicit TFormAccessible(TForm1* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name) {
+            return widget()->windowTitle();
+        }
+        return QAccessibleWidget::text(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = static_cast<const TForm1*>(widget())->Working();
+        return state;
+    }
+};
+
 QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(TForm1::staticMetaObject.className()) &&
         object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new TFormAccessible(static_cast<TForm1*>(object));
     }
     return nullptr;
 }
@@ -187,8 +206,10 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
 
     // Exit ends the work with the program, so it stays at hand while the work runs.
     work_.LetThrough(Button3);
+    connect(&work_, &TLongWork::Started, this, &TForm1::BusyChanged);
     connect(&work_, &TLongWork::ProgressShown, this, &TForm1::DisableWaitingControls);
     connect(&work_, &TLongWork::Ended, this, &TForm1::EnableWaitingControls);
+    connect(&work_, &TLongWork::Ended, this, &TForm1::BusyChanged);
     spaceKept_.setSingleShot(true);
     spaceKept_.setInterval(SpaceKeptMilliseconds);
     connect(&spaceKept_, &QTimer::timeout, this, &TForm1::ReleaseSpace);
@@ -492,4 +513,11 @@ void TForm1::EnableWaitingControls() {
         focusBeforeWork_->setFocus(Qt::OtherFocusReason);
         focusBeforeWork_ = nullptr;
     }
+}
+
+void TForm1::BusyChanged() {
+    QAccessible::State busy;
+    busy.busy = true;
+    QAccessibleStateChangeEvent changed(this, busy);
+    QAccessible::updateAccessibility(&changed);
 }

@@ -150,6 +150,8 @@ private:
     std::array<QWidget*, 7> WaitingControls() const;
     void DisableWaitingControls();
     void EnableWaitingControls();
+    // Tells assistive tools that the window's busy state, long work running, has changed.
+    void BusyChanged();
     QPointer<QWidget> focusBeforeWork_;
 
     TAnnouncer* announcer_ = nullptr;

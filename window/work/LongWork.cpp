@@ -95,6 +95,7 @@ void TLongWork::Start(std::unique_ptr<TLongTask> task, TFirstSlice first) {
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     qApp->installEventFilter(this);
     syncFirst_ = first == TFirstSlice::OnceDrawn;
+    emit Started();
     if (first == TFirstSlice::Now) {
         RunSlice();
     } else {

@@ -103,6 +103,8 @@ public:
     void SetTiming(TWorkTiming timing) { timing_ = timing; }
 
 signals:
+    // A task has started; Ended follows, however it ends.
+    void Started();
     // The progress window has come up: the work takes long enough to be seen.
     void ProgressShown();
     // The work has ended, shown or dropped; the progress window is still up, and goes next.
