@@ -34,7 +34,7 @@ start_xvfb() {
     number_file=$(mktemp)
     Xvfb -displayfd 3 -noreset -screen 0 "${1:-800x600x24}" -nolisten tcp 3>"$number_file" &
     XVFB_PID=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         number=$(tr -d '[:space:]' <"$number_file")
         if [ -n "$number" ] && DISPLAY=:$number xdpyinfo >/dev/null 2>&1; then
             rm -f "$number_file"
@@ -54,7 +54,7 @@ start_xvfb() {
 start_window_manager() {
     openbox >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             return 0
         fi
@@ -97,9 +97,9 @@ is_popup() {
 }
 
 # Waits until the program whose process is PROGRAM_PID shows a popup menu; a key sent before
-# it has opened would go to the window beneath. Usage: wait_for_menu [SECONDS]
+# it has opened would go to the window beneath. Usage: wait_for_menu [SECONDS] (60 unless given)
 wait_for_menu() {
-    local seconds=${1:-20} i id
+    local seconds=${1:-60} i id
     for ((i = 0; i < seconds * 10; i++)); do
         for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
             is_popup "$id" && return 0
@@ -110,12 +110,30 @@ wait_for_menu() {
     return 1
 }
 
-# Waits until the clipboard holds what another program offers; a program started a moment
-# before may not have taken it yet. Usage: wait_for_clipboard [SECONDS]
+# Waits until the program whose process is PROGRAM_PID shows no popup any more: its menu closed.
+# Usage: wait_for_no_menu [SECONDS] (60 unless given)
+wait_for_no_menu() {
+    local end=$((SECONDS + ${1:-60})) id shown
+    while [ $SECONDS -lt $end ]; do
+        shown=
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+            is_popup "$id" && shown=$id
+        done
+        [ -z "$shown" ] && return 0
+        sleep 0.1
+    done
+    echo "a menu was still shown after ${1:-60} s" >&2
+    return 1
+}
+
+# Waits until the clipboard's owner answers: a program started a moment before may not have
+# taken it yet, and xclip, while it hands a long text to one reader, drops what others ask.
+# Usage: wait_for_clipboard [SECONDS] (60 unless given)
 wait_for_clipboard() {
-    local seconds=${1:-20} i
-    for ((i = 0; i < seconds * 10; i++)); do
-        xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && return 0
+    local seconds=${1:-60} end
+    end=$((SECONDS + seconds))
+    while [ $SECONDS -lt $end ]; do
+        timeout 5 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     echo "nothing was offered on the clipboard within $seconds s" >&2
@@ -129,20 +147,138 @@ client_origin() {
         END {print x + 0, y + 0}'
 }
 
-# Where each control's centre stands in the window's client area: the window's fixed layout,
-# written out here once for every script that works the window by the mouse.
-declare -A CONTROL_CENTRES=(
-    [Edit1]="84 42" [Button1]="196 44" [Button5]="324 44" [Label2]="59 78"
-    [Edit2]="76 142" [Button2]="208 140" [Button6]="324 140" [Label4]="59 170"
-    [Button4]="109 220" [Button3]="269 220" [Label5]="67 262"
+# The widths of the window manager's frame around a window: "LEFT RIGHT TOP BOTTOM".
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ',' |
+        grep . || echo "0 0 0 0"
+}
+
+# Where a window stands on the screen: "X Y WIDTH HEIGHT".
+window_rect() {
+    xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
+        /Width/ {w = $2} /Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}'
+}
+
+# The program's popup shown (a menu, a tooltip), as a window id; nothing when none is.
+shown_popup() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+        is_popup "$id" && { echo "$id"; return 0; }
+    done
+}
+
+# The crop, "WIDTHxHEIGHT+X+Y", of the smallest rectangle holding all the rectangles given, each
+# "X Y WIDTH HEIGHT". Usage: crop_around "RECT" "RECT"...
+crop_around() {
+    printf '%s\n' "$@" | awk '{ r = $1 + $3; b = $2 + $4
+        if (NR == 1 || $1 < x) x = $1; if (NR == 1 || $2 < y) y = $2
+        if (r > right) right = r; if (b > bottom) bottom = b }
+        END { printf "%dx%d+%d+%d\n", right - x, bottom - y, x, y }'
+}
+
+# Where each control stands in the window's client area, "X Y WIDTH HEIGHT": the window's fixed
+# layout, written out here once for every script that works the window by the mouse or looks at
+# it. A line's width is that of its first digits, which any text it holds has ink in.
+declare -A CONTROL_RECTS=(
+    [Edit1]="40 32 89 21" [Button1]="144 32 105 25" [Button5]="272 32 105 25"
+    [Label2]="56 72 60 13"
+    [Edit2]="32 132 89 21" [Button2]="152 128 113 25" [Button6]="272 128 105 25"
+    [Label4]="56 164 60 13"
+    [Button4]="72 208 75 25" [Button3]="232 208 75 25" [Label5]="64 256 60 13"
 )
+# The client area's size.
+CLIENT_SIZE="413 295"
+# Where each control's centre stands, from its place.
+declare -A CONTROL_CENTRES=()
+for control in "${!CONTROL_RECTS[@]}"; do
+    read -r cx cy cw ch <<<"${CONTROL_RECTS[$control]}"
+    CONTROL_CENTRES[$control]="$((cx + cw / 2)) $((cy + ch / 2))"
+done
+unset control cx cy cw ch
+
+# The share of dark pixels in a control of the window whose client area stands at X, Y: 0 where
+# nothing is drawn, more where text is. Usage: control_ink CONTROL
+control_ink() {
+    local rx ry rw rh
+    read -r rx ry rw rh <<<"${CONTROL_RECTS[$1]:?no such control: $1}"
+    import -window root png:- 2>/dev/null |
+        convert - -crop "${rw}x${rh}+$((X + rx))+$((Y + ry))" +repage -colorspace gray \
+            -threshold 50% -negate -format '%[fx:mean]' info:
+}
+
+# Waits until a control shows text (more than 1 % of its pixels dark), at most SECONDS (60 unless
+# given). Usage: wait_for_ink CONTROL [SECONDS]
+wait_for_ink() {
+    local end=$((SECONDS + ${2:-60})) ink
+    while [ $SECONDS -lt $end ]; do
+        ink=$(control_ink "$1")
+        awk -v ink="$ink" 'BEGIN { exit !(ink > 0.01) }' && return 0
+        sleep 0.2
+    done
+    echo "$1 showed no text within ${2:-60} s (ink ${ink:-none})" >&2
+    return 1
+}
 
 # Clicks a control of the window whose client area stands at X, Y (client_origin tells them)
-# with a mouse button (1 unless given), and gives the program CLICK_PAUSE seconds (0.3 unless
-# set) to answer.
+# with a mouse button (1 unless given). The program takes the click before any key sent after
+# it; a script that needs the click's effect (the focus moved, a menu open) waits for that.
 click_control() {
     local centre=${CONTROL_CENTRES[$1]:?no such control: $1} cx cy
     read -r cx cy <<<"$centre"
     xdotool mousemove $((X + cx)) $((Y + cy)) click "${2:-1}"
-    sleep "${CLICK_PAUSE:-0.3}"
+}
+
+# What a window shows, as a checksum of its pixels; nothing when it cannot be read (gone, or not
+# mapped yet). Needs ImageMagick's import.
+window_picture() {
+    local file
+    file=$(mktemp)
+    import -window "$1" "rgb:$file" 2>/dev/null
+    [ -s "$file" ] && md5sum <"$file" | cut -c1-32
+    rm -f "$file"
+}
+
+# Waits until a window shows something other than BEFORE (a window_picture of it; empty for
+# anything at all) and then the same in two looks in a row: it has drawn what came, a new page or
+# a new line. For windows whose controls the X server does not see, such as Wine's. Prints the
+# picture it came to rest on. Usage: wait_for_new_picture WINDOW [BEFORE] [SECONDS] (60 unless given)
+wait_for_new_picture() {
+    local window=$1 before=${2:-} seconds=${3:-60} end last= now
+    end=$((SECONDS + seconds))
+    while [ $SECONDS -lt $end ]; do
+        now=$(window_picture "$window")
+        if [ -n "$now" ] && [ "$now" != "$before" ] && [ "$now" = "$last" ]; then
+            echo "$now"
+            return 0
+        fi
+        last=$now
+        sleep 0.2
+    done
+    echo "window $window showed nothing new within $seconds s" >&2
+    return 1
+}
+
+# Waits until no window titled TITLE is shown any more. Usage: wait_for_no_window TITLE [SECONDS]
+wait_for_no_window() {
+    local title=$1 seconds=${2:-60} end id shown
+    end=$((SECONDS + seconds))
+    while [ $SECONDS -lt $end ]; do
+        shown=
+        for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] && shown=$id
+        done
+        [ -z "$shown" ] && return 0
+        sleep 0.1
+    done
+    echo "a window titled $title was still shown after $seconds s" >&2
+    return 1
+}
+
+# Waits until a process has ended, at most SECONDS (60 unless given). Usage: wait_for_end PID [SECONDS]
+wait_for_end() {
+    local end=$((SECONDS + ${2:-60}))
+    while kill -0 "$1" 2>/dev/null; do
+        [ $SECONDS -lt "$end" ] || { echo "process $1 still ran after ${2:-60} s" >&2; return 1; }
+        sleep 0.1
+    done
 }

@@ -9,6 +9,7 @@
 #include "WindowTexts.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -41,6 +42,30 @@ private:
         return requests_;
     }
 
+    // What the holder has been asked for by this program until now: another program asks it
+    // for a target of its own, and the X server hands the holder the requests in the order it
+    // took them, so that what this program asked before comes first.
+    QStringList RequestsUntilNow() {
+        // Whatever this program has to send goes out first.
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
+        const QString barrier = QStringLiteral("request TAMREL_BARRIER");
+        QProcess asking;
+        asking.start(QStringLiteral("xclip"),
+                     {"-selection", "clipboard", "-o", "-t", "TAMREL_BARRIER"});
+        const bool seen = QTest::qWaitFor([&] { return Requests().contains(barrier); }, 60000);
+        asking.kill();
+        asking.waitForFinished();
+        QStringList requests = Requests();
+        requests.removeAll(barrier);
+        requests_ = requests;
+        if (!seen) {
+            // Fails the comparison, and says why.
+            requests.append(QStringLiteral("(no word from the holder within a minute)"));
+        }
+        return requests;
+    }
+
 private slots:
     void initTestCase() {
         holder_.start(qEnvironmentVariable("TAMREL_SILENT_OWNER"), {});
@@ -59,8 +84,7 @@ private slots:
         QVERIFY(menu != nullptr);
         // What it holds is not known without asking: both pastes are offered.
         QVERIFY(MenuItem(menu, QString::fromUtf16(PasteAsListText))->isEnabled());
-        QTest::qWait(200);
-        QCOMPARE(Requests(), QStringList());
+        QCOMPARE(RequestsUntilNow(), QStringList());
         menu->close();
     }
 

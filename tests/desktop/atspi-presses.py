@@ -16,7 +16,9 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tamrel_window  # noqa: E402
+from tamrel_window import DEADLINE, Window, wait_for  # noqa: E402
 
 program = sys.argv[1]
 elements = int(sys.argv[2]) if len(sys.argv) > 2 else 500000
@@ -25,128 +27,11 @@ seed = int(os.environ.get("SEED", random.randrange(2**32)))
 random.seed(seed)
 print("seed %d, %d elements, %d rounds (SEED=%d repeats this run)" % (seed, elements, rounds, seed),
       flush=True)
+tamrel_window.on_timeout.append("seed %d (SEED=%d repeats this run)" % (seed, seed))
 
 BUTTONS = ["Button1", "Button2", "Button3", "Button4", "Button5", "Button6"]
 NO_COMMON = "Нет повторений!"
 PREFIX = "Список L: "
-
-
-def children(node):
-    return [node.getChildAtIndex(i) for i in range(node.childCount)]
-
-
-def walk(node):
-    yield node
-    for child in children(node):
-        if child is not None:
-            yield from walk(child)
-
-
-class Window:
-    """The running program as the accessibility bus shows it."""
-
-    def __init__(self):
-        self.offer = None
-        self.proc = subprocess.Popen([program])
-        self.app = None
-        for _ in range(200):
-            time.sleep(0.05)
-            for app in children(pyatspi.Registry.getDesktop(0)):
-                try:
-                    if app is not None and app.get_process_id() == self.proc.pid and app.childCount:
-                        self.app = app
-                except Exception:
-                    pass
-            if self.app:
-                break
-        if self.app is None:
-            raise SystemExit("the program did not appear on the accessibility bus")
-        time.sleep(0.5)
-        frame = self.app.getChildAtIndex(0)
-        nodes = list(walk(frame))
-
-        def named(role, name, index=0):
-            found = [n for n in nodes if n.getRoleName() == role and n.name == name]
-            return found[index]
-
-        def described(description):
-            return [n for n in nodes if n.description == description][0]
-        clear = "Очистить список"
-        finish = "Окончить список"
-        self.controls = {
-            "Button1": named("push button", finish, 0), "Button2": named("push button", finish, 1),
-            "Button3": named("push button", "Выход"), "Button4": named("push button", "Пересечение"),
-            "Button5": named("push button", clear, 0), "Button6": named("push button", clear, 1),
-            "Edit1": named("text", "Введите элементы L1"),
-            "Edit2": named("text", "Введите элементы L2"),
-            "Label2": described("Элементы L1"), "Label4": described("Элементы L2"),
-            "Label5": described("Пересечение L1 и L2"),
-        }
-
-    def alive(self):
-        return self.proc.poll() is None
-
-    def press(self, name):
-        action = self.controls[name].queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) == "Press":
-                action.doAction(i)
-                return
-        raise SystemExit("%s has no press action" % name)
-
-    def text(self, name):
-        text = self.controls[name].queryText()
-        return text.getText(0, text.characterCount)
-
-    def enabled(self, name):
-        return self.controls[name].getState().contains(pyatspi.STATE_SENSITIVE)
-
-    def offer_clipboard(self, text):
-        if self.offer is not None:
-            self.offer.kill()
-            self.offer.wait()
-        self.offer = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0", "-i"],
-                                      stdin=subprocess.PIPE)
-        self.offer.stdin.write(text.encode())
-        self.offer.stdin.close()
-        time.sleep(0.3)
-
-    def menu_item(self, control):
-        # The last item of the menu of a control, from the keyboard: «Вставить как список» for an
-        # entry box, «Копировать как список» for a button's line.
-        self.controls[control].queryComponent().grabFocus()
-        time.sleep(0.2)
-        subprocess.run(["xdotool", "key", "shift+F10"])
-        time.sleep(0.4)
-        subprocess.run(["xdotool", "key", "Up", "Return"])
-
-    def rest(self, timeout=120):
-        # At rest: the buttons whose commands wait for long work are enabled, and the lines do not
-        # change any more.
-        end = time.time() + timeout
-        last = None
-        while time.time() < end:
-            if not self.alive():
-                return
-            if all(self.enabled(b) for b in ("Button4", "Button5", "Button6")):
-                now = tuple(self.controls[n].queryText().characterCount
-                            for n in ("Label2", "Label4", "Label5"))
-                if now == last:
-                    return
-                last = now
-            time.sleep(0.4)
-        raise SystemExit("the window did not come to rest")
-
-    def clipboard(self):
-        return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                              timeout=60).stdout.decode()
-
-    def close(self):
-        if self.offer is not None:
-            self.offer.kill()
-        if self.alive():
-            self.proc.terminate()
-        self.proc.wait()
 
 
 class Model:
@@ -205,16 +90,17 @@ for round_ in range(rounds):
     for task in ("paste", "intersection", "copy"):
         for button in BUTTONS:
             first, second = numbers(elements), numbers(elements)
-            window = Window()
+            window = Window(program)
+            window.active()
             fill(window, first, second)
             window.press("Button4") if task == "copy" and random.random() < 0.5 else None
             window.rest()
-            model = Model(first, second, window.clipboard())
+            model = Model(first, second, tamrel_window.clipboard())
             model.result = window.text("Label5")
             pasted = numbers(elements)
             if task == "paste":
                 window.offer_clipboard("\n".join(map(str, pasted)) + "\n")
-                model.clipboard = window.clipboard()
+                model.clipboard = tamrel_window.clipboard()
             delay = random.uniform(0.0, 0.8)
             if task == "paste":
                 window.menu_item("Edit1")
@@ -223,15 +109,19 @@ for round_ in range(rounds):
             else:
                 window.menu_item("Button1")
             time.sleep(delay)
-            busy = not window.enabled("Button5")
+            # As the window tells it: working, and with the progress window up or not yet.
+            if window.busy():
+                busy = "during the work, %s" % (
+                    "controls unavailable" if not window.enabled("Button5") else "no progress yet")
+            else:
+                busy = "after the work"
             window.press(button)
             window.rest()
             tried += 1
-            where = "%s, %s pressed %.2f s in (%s)" % (task, button, delay,
-                                                     "while busy" if busy else "not yet busy")
+            where = "%s, %s pressed %.2f s in (%s)" % (task, button, delay, busy)
             if button == "Button3":
                 try:
-                    status = window.proc.wait(timeout=10)
+                    status = window.proc.wait(timeout=DEADLINE)
                 except subprocess.TimeoutExpired:
                     status = None
                 if status != 0:
@@ -253,7 +143,7 @@ for round_ in range(rounds):
             after.act(task, pasted)
             after.act(button)
             seen = (window.text("Label2"), window.text("Label4"), window.text("Label5"),
-                    window.clipboard())
+                    tamrel_window.clipboard())
             orders = [name for name, m in (("refused", alone), ("press first", before),
                                            ("press after", after)) if m.state() == seen]
             if not orders:
@@ -263,16 +153,22 @@ for round_ in range(rounds):
                 failures += 1
             else:
                 print("ok: %s: %s" % (where, " = ".join(orders)), flush=True)
-            # L1's list against its line, through a copy as a list.
-            window.menu_item("Button1")
-            window.rest()
-            copied = window.clipboard()
+            # L1's list against its line, through a copy as a list, which takes the clipboard
+            # from the text offered first. (An empty list has nothing to copy.)
             line = window.text("Label2")
-            if copied.replace("\n", "") != line and not (line == "" and copied == seen[3]):
-                print("FAIL: %s: L1 copied as a list does not match its line" % where, flush=True)
-                failures += 1
+            if line:
+                sentinel = "not copied\n"
+                window.offer_clipboard(sentinel)
+                window.menu_item("Button1")
+                window.rest()
+                copied = wait_for("L1's copy on the clipboard",
+                                  lambda: tamrel_window.clipboard().replace(sentinel, ""))
+                if copied.replace("\n", "") != line:
+                    print("FAIL: %s: L1 copied as a list does not match its line" % where,
+                          flush=True)
+                    failures += 1
             window.press("Button3")
-            window.proc.wait(timeout=10)
+            window.proc.wait(timeout=DEADLINE)
             window.close()
 
 print("%d tries, %d failures (seed %d)" % (tried, failures, seed), flush=True)

@@ -17,29 +17,30 @@ OFFER_PID=$!
 PROGRAM_PID=$!
 on_exit 'kill $PROGRAM_PID $OFFER_PID 2>/dev/null || true; wait $PROGRAM_PID $OFFER_PID 2>/dev/null || true;
       rm -f "$numbers"'
-wait_for_window Tamrel 20
+wait_for_window Tamrel 60
 main=$WINDOW
 read -r X Y < <(client_origin "$main")
 # L1's box, its menu from the keyboard, and its last item: «Вставить как список».
-wait_for_clipboard
+wait_for_clipboard 60
+xdotool windowactivate --sync "$main"
 click_control Edit1
 xdotool key shift+F10
-wait_for_menu
+wait_for_menu 60
 xdotool key Up Return
 # The progress window shows once the paste has taken half a second.
-wait_for_window tamrel 20 || { echo "FAIL: the paste showed no progress window" >&2; exit 1; }
+wait_for_window tamrel 60 || { echo "FAIL: the paste showed no progress window" >&2; exit 1; }
 xdotool windowactivate --sync "$main"
 started=$(date +%s%N)
 xdotool key alt+F4
 status=0
 # How soon it ends is a goal the responsiveness benchmark measures; here it must end at all,
 # with the paste dropped, on a machine that may be busy with other work.
-for _ in $(seq 600); do
+for _ in $(seq 1200); do
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
     sleep 0.05
 done
 if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-    echo "FAIL: the program still runs 30 s after its window was closed" >&2
+    echo "FAIL: the program still runs a minute after its window was closed" >&2
     exit 1
 fi
 wait "$PROGRAM_PID" || status=$?

@@ -4,102 +4,152 @@
 # button by Space, then by a click; then a typing error, a paste with a bad piece, and a paste
 # long enough to show its progress window, whose progress is spoken. After each step Orca's speech
 # must hold what a user needs to hear.
+#
+# Every step waits for what the next one needs, never for a set time: the focus where the keys
+# are to go (the window says so over the accessibility bus), a menu on the screen, a line
+# spoken. Orca holds each key until it has heard it, and the key then goes where the focus was
+# when it came: a key that depends on the one before waits for that one's effect.
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
-"$PROGRAM" & app=$!
-on_exit 'kill $app 2>/dev/null; wait $app 2>/dev/null'
-PROGRAM_PID=$app wait_for_window || exit 1
-window=$WINDOW
-sleep 2
-read -r X Y < <(client_origin "$window")
 
 mark() { echo "=== $1" >>"$SPEECH_LOG"; }
 # Waits up to 60 s for a line after the last mark that contains the text.
 heard() {
-    for _ in $(seq 240); do
+    for _ in $(seq 600); do
         if sed -n '/^=== /h; /^=== /!H; ${x;p}' "$SPEECH_LOG" | grep -qF -- "$1"; then
             return 0
         fi
-        sleep 0.25
+        sleep 0.1
     done
     echo "not spoken after '$(grep '^=== ' "$SPEECH_LOG" | tail -n1)': $1" >&2
     return 1
 }
-enter() { for value in "$@"; do xdotool type --delay 60 "$value"; sleep 0.2; xdotool key Return; sleep 0.3; done; }
+# Waits until the window says what is asked (tests/desktop/atspi-wait.py: focused CONTROL, rest, ...).
+window_says() { /usr/bin/python3 "$(dirname "$0")/atspi-wait.py" "$app" "$@"; }
+
+mark "start"
+"$PROGRAM" & app=$!
+on_exit 'kill $app 2>/dev/null; wait $app 2>/dev/null'
+PROGRAM_PID=$app wait_for_window || exit 1
+window=$WINDOW
+# The window is Orca's once it has spoken the focused control.
+heard "Выход push button" || exit 1
+read -r X Y < <(client_origin "$window")
+
+# Everything spoken so far has been spoken: Orca speaks in the order it hears, and a key it has
+# spoken comes after all that came before it.
+settled() {
+    mark "settling"
+    xdotool key Control_R
+    heard "control"
+}
+# A control clicked, and the focus in it.
+focus() {
+    click_control "$1"
+    window_says focused "$1"
+}
+# Values typed into the focused box, each confirmed with Enter.
+enter() {
+    local value
+    for value in "$@"; do
+        xdotool type --delay 60 "$value"
+        xdotool key Return
+    done
+}
+# The last item of the focused control's menu, from the keyboard: «Вставить как список» for an
+# entry box.
+last_menu_item() {
+    xdotool key shift+F10
+    PROGRAM_PID=$app wait_for_menu 60 || return 1
+    xdotool key Up Return
+}
 failed=0
+
+# Orca reads every new clipboard whole, megabytes too, as soon as it is told of it, and xclip
+# hands a long text to one reader at a time, dropping what others ask meanwhile: a paste must
+# wait until Orca has had its text. Once Orca has spoken a key pressed after the clipboard
+# changed, it has begun to read; once the owner answers again, it is done.
+new_clipboard() {
+    settled || return 1
+    wait_for_clipboard 60
+}
 
 # Pastes the numbers 1 to $1, then 3, 4 and 1, into the focused box's list.
 paste_many() {
     { seq "$1"; printf '3\n4\n1\n'; } | xclip -selection clipboard
-    # Orca reads every new clipboard whole, megabytes too, and takes no key meanwhile: a key it
-    # has spoken says that it listens again.
-    mark "clipboard of $1 numbers"
-    xdotool key Control_R
-    heard "control" || return 1
-    keys shift+F10 Up Return # the last item of the menu: «Вставить как список»
-    sleep 8
+    new_clipboard || return 1
+    mark "paste of $1 numbers"
+    last_menu_item || return 1
+    heard "Вставлено элементов" || return 1
 }
 
-# Keys wait for the screen reader in turn, as a user's do; one at a time keeps them in order.
-keys() { for key in "$@"; do xdotool key "$key"; sleep 0.5; done; }
-export CLICK_PAUSE=0.5
-
-click_control Edit1
 if [ -n "${ELEMENTS:-}" ]; then
     # Long lists: the screen reader must keep up all the same.
-    mark "pasting $ELEMENTS numbers into each list"
+    focus Edit1
     paste_many "$ELEMENTS"
-    click_control Edit2
+    focus Edit2
     paste_many "$ELEMENTS"
     expected="Список L: 256789101112" # each value at its last occurrence: 3, 4 and 1 come last
 else
+    focus Edit1
     enter 1 2 3
-    click_control Edit2
+    focus Edit2
     enter 3 4 1
+    window_says text Label4 341 || exit 1
     expected="Список L: 13"
 fi
+settled || failed=1
 # Back along the Tab order (Выход, Пересечение, Окончить, Очистить, Edit1, Edit2) to the
 # intersection button, which the screen reader names once the focus is there.
 mark "to the intersection button"
-keys shift+Tab shift+Tab shift+Tab shift+Tab
+for control in Edit1 Button5 Button1 Button4; do
+    xdotool key shift+Tab
+    window_says focused "$control" || exit 1
+done
 heard "Пересечение push button" || failed=1
+settled || failed=1
 mark "space on the intersection button"
 xdotool key space
 heard "$expected" || failed=1
-sleep 1
+settled || failed=1
 mark "click on the intersection button"
 click_control Button4
 heard "$expected" || failed=1
-sleep 1
+settled || failed=1
 mark "typing error"
-click_control Edit1
+focus Edit1
 enter abc
 heard "'abc' is not a valid integer value." || failed=1
+# The box has the focus once its button is spoken; closed, the window has it again.
+heard "OK push button" || failed=1
+mark "error box closed"
 xdotool key Return
-sleep 1
+heard "Tamrel frame" || failed=1
+settled || failed=1
 mark "paste with a bad piece"
 printf '1 x 3' | xclip -selection clipboard
-sleep 0.5
-click_control Edit2
-keys shift+F10 Up Return
+new_clipboard || exit 1
+focus Edit2
+last_menu_item || exit 1
 heard "'x' is not a valid integer value." || failed=1
 heard "Элемент 2 из 3" || failed=1
+heard "OK push button" || failed=1
+mark "error box closed"
 xdotool key Return
-sleep 1
+heard "Tamrel frame" || failed=1
+settled || failed=1
 mark "long paste"
 seq 10000000 | xclip -selection clipboard
-mark "clipboard of 10000000 numbers"
-xdotool key Control_R
-heard "control" || failed=1
-sleep 3 # the clipboard's owner may still be sending it to the screen reader
-click_control Edit1
-keys shift+F10 Up Return
+new_clipboard || exit 1
+mark "long paste chosen"
+focus Edit1
+last_menu_item || exit 1
 heard "Ввод элементов… dialog" || failed=1
 # The focus is on the progress window's bar, whose moves are spoken; not on «Отмена», which a
 # key pressed by a user still typing would press.
 heard "percent" || failed=1
 heard "Вставлено элементов: 10" || failed=1
-sleep 1
+settled || failed=1
 echo "--- what Orca said"
 cat "$SPEECH_LOG"
 exit $failed

@@ -33,12 +33,17 @@ A11Y_AS_FOUND=1 bash "$here/a11y-session.sh" bash -c '
     set -u
     source "$HERE/../../scripts/xvfb.sh"
     start_window_manager
+    # Each waits for the one before: Orca for the speech server, the driver for Orca.
     speech-dispatcher -s -t 0 -C "$WORK/speechd" -c unix_socket \
         -S "$XDG_RUNTIME_DIR/speechd.sock" >/dev/null 2>&1 & speech=$!
-    sleep 1
+    for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/speechd.sock" ] && break; sleep 0.1; done
+    [ -S "$XDG_RUNTIME_DIR/speechd.sock" ] || { echo "speech-dispatcher did not start" >&2; exit 1; }
     /usr/bin/python3 "$HERE/orca-speech.py" "$SPEECH_LOG" >/dev/null 2>&1 & orca=$!
-    for _ in $(seq 120); do grep -q "Screen reader on" "$SPEECH_LOG" 2>/dev/null && break; sleep 0.5; done
+    for _ in $(seq 600); do grep -q "Screen reader on" "$SPEECH_LOG" 2>/dev/null && break; sleep 0.1; done
+    grep -q "Screen reader on" "$SPEECH_LOG" 2>/dev/null || { echo "Orca did not start" >&2; exit 1; }
     bash "$HERE/orca-result-driver.sh"; rc=$?
-    kill $orca; sleep 1; kill -9 $orca 2>/dev/null
+    kill $orca
+    for _ in $(seq 100); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
+    kill -9 $orca 2>/dev/null
     kill $speech $WM_PID 2>/dev/null
     exit $rc'

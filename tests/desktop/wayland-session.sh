@@ -11,7 +11,7 @@ weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
     >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 trap 'kill $weston_pid 2>/dev/null || true; wait $weston_pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ -S "$runtime/$socket" ] && break
     if ! kill -0 $weston_pid 2>/dev/null; then
         cat "$runtime/weston.log" >&2

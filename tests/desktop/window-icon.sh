@@ -10,10 +10,10 @@ XVFB_ICON_FILE=$(mktemp)
 "$1" &
 PROGRAM_PID=$!
 on_exit 'kill $PROGRAM_PID 2>/dev/null || true; wait $PROGRAM_PID 2>/dev/null || true; rm -f "$XVFB_ICON_FILE"'
-wait_for_window Tamrel 10 || { echo "FAIL: the window was not shown (DISPLAY=$DISPLAY)" >&2; exit 1; }
+wait_for_window Tamrel 60 || { echo "FAIL: the window was not shown (DISPLAY=$DISPLAY)" >&2; exit 1; }
 class=$(xprop -name Tamrel WM_CLASS)
 # The icon is set once the program's event loop runs, a moment after the window is mapped.
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     xprop -name Tamrel _NET_WM_ICON >"$XVFB_ICON_FILE" 2>&1 || true
     grep -q '_NET_WM_ICON(CARDINAL)' "$XVFB_ICON_FILE" && break
     sleep 0.1
