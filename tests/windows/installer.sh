@@ -18,10 +18,12 @@
 #     finishes; a reinstall right after an uninstall waits for it and installs whole;
 #  7. the refusal on a Windows older than 10.
 # With TAMREL_SCREENSHOTS set to a folder, pictures of the installer's pages go there.
-# Usage: installer.sh INSTALLER.exe PROGRAM.exe   (WINEPREFIX: the prefix to install into)
+# Usage: installer.sh INSTALLER.exe PROGRAM.exe WINDOW_TEXT.exe   (WINEPREFIX: the prefix to
+# install into; WINDOW_TEXT.exe: tests/windows/WindowText.cpp, built)
 set -euo pipefail
 installer=$(realpath "$1")
 program=$(realpath "$2")
+WINDOW_TEXT=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine reads and writes text in the locale's encoding: UTF-8, for the Cyrillic folder names.
@@ -144,11 +146,6 @@ echo "installer: the program carries its version $version, its manifest and a Wi
 start_wine_desktop
 localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>/dev/null || fail "no Russian locale to make"
 title="Установка Tamrel $version"
-shot() {
-    if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
-        import -window "$window" "$TAMREL_SCREENSHOTS/windows-installer-$1.png"
-    fi
-}
 LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$installer" &
 setup=$!
 # Found by the Latin part of its title, which X's name search matches whatever its encoding, and
@@ -162,38 +159,37 @@ for _ in $(seq 120); do
     sleep 0.5
 done
 [ -n "$window" ] || fail "no installer window titled «$title»"
-sleep 2
+# Each page is told by its heading, and drawn before it is pictured.
+page() {
+    wait_for_text "$1" || fail "the installer did not come to its page «$1»"
+    if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
+        wait_for_new_picture "$window" >/dev/null && import -window "$window" \
+            "$TAMREL_SCREENSHOTS/windows-installer-$2.png"
+    fi
+}
+page "Лицензионное соглашение" licence
 read -r X Y < <(client_origin "$window")
-shot licence
 # The licence page shows Tamrel's licence: its text, copied from the page, is LICENSE.txt.
-xdotool mousemove $((X + 250)) $((Y + 180)) click 1
-sleep 0.5
+xdotool windowactivate --sync "$window" mousemove $((X + 250)) $((Y + 180)) click 1
 xdotool key ctrl+a ctrl+c
-sleep 1
-xclip -selection clipboard -o | tr -d '\r' >"$work/page.txt"
-grep -q 'MIT licence' "$work/page.txt" || fail "the licence page names no MIT licence"
-next() { xdotool windowactivate --sync "$window" key Return; sleep 2; }
-xdotool key Tab
-next # «Принимаю»
-shot mode
-next # for the current user
-shot folder
-next # «Установить»
-# The last thing the installation does is its uninstall entry; the last page follows.
-for _ in $(seq 120); do
-    [ -n "$(reg_value "HKCU\\$uninstall_key" EstimatedSize)" ] && break
-    sleep 0.5
+for _ in $(seq 300); do
+    timeout 5 xclip -selection clipboard -o 2>/dev/null | tr -d '\r' >"$work/page.txt"
+    grep -q 'MIT licence' "$work/page.txt" && break
+    sleep 0.2
 done
-sleep 3
-shot finish
+grep -q 'MIT licence' "$work/page.txt" || fail "the licence page copied names no MIT licence"
+next() { xdotool windowactivate --sync "$window" key "${@:-Return}"; }
+next Tab Return # «Принимаю»
+page "Для кого установить" mode
+next # for the current user
+page "Выбор папки установки" folder
+next # «Установить»
+page "Завершение работы мастера установки" finish
 next # «Готово», with «Запустить Tamrel» ticked
 wait_for_window Tamrel 60 || fail "the last page did not start Tamrel"
 xdotool windowactivate --sync "$WINDOW" key alt+F4
 wait "$setup" || fail "the installer ended with status $?"
-for _ in $(seq 40); do
-    xdotool search --name '^Tamrel$' >/dev/null 2>&1 || break
-    sleep 0.5
-done
+wait_for_no_window Tamrel 60 || fail "Tamrel, started from the last page, did not close"
 stop_xvfb
 wineserver -w
 [ "$(listing "$user_folder")" = "$expected_files" ] || fail "the installer in Russian installed: $(listing "$user_folder")"
@@ -391,26 +387,20 @@ echo "installer: with Tamrel running, a silent upgrade and a silent uninstall in
     "status 3, and neither they nor the uninstaller's copy change anything"
 # By hand, the uninstaller asks for Tamrel to be closed, and finishes once it is.
 wine "$user_folder/Uninstall.exe" &
-asked=
-for _ in $(seq 120); do
-    for id in $(xdotool search --onlyvisible --name 'Uninstall' 2>/dev/null); do
-        asked=$id
-    done
-    [ -n "$asked" ] && break
-    sleep 0.5
-done
-[ -n "$asked" ] || fail "the uninstaller asked nothing while Tamrel ran"
+wait_for_text "Close it, then choose Retry" || fail "the uninstaller asked nothing while Tamrel ran"
 whole || fail "the uninstaller changed the installation before Tamrel was closed"
 xdotool windowactivate --sync "$main" key alt+F4
 wait "$running" || true
-xdotool windowactivate --sync "$asked" key Return # «Retry»
-sleep 2
-for _ in $(seq 3); do # its confirmation page, «Uninstall», then «Close»
-    window=$(xdotool search --onlyvisible --name 'Uninstall' 2>/dev/null | tail -n1 || true)
-    [ -n "$window" ] || break
-    xdotool windowactivate --sync "$window" key Return
-    sleep 2
-done
+# The window of the uninstaller shown last: its question, then its pages.
+uninstaller_key() {
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name 'Uninstall' | tail -n1)" \
+        key "$1"
+}
+uninstaller_key Return # «Retry»
+wait_for_text "Click Uninstall to start the uninstallation" || fail "no confirmation page"
+uninstaller_key Return # «Uninstall»
+wait_for_text "Uninstall was completed successfully" || fail "no last page"
+uninstaller_key Return # «Close»
 await_uninstaller
 wineserver -w
 [ ! -e "$user_folder" ] || fail "left after uninstalling once Tamrel was closed: $(listing "$user_folder")"

@@ -16,27 +16,17 @@ wine "$program" &
 app=$!
 wait_for_window Tamrel 60 || fail "no window titled Tamrel"
 window=$WINDOW
-sleep 2
+wait_for_new_picture "$window" >/dev/null || fail "the window was never drawn"
 read -r X Y < <(client_origin "$window")
-export CLICK_PAUSE=0.5
-# The share of dark pixels in the upper list's line, where its first digits are drawn: 60 x 13
-# pixels from the line's left edge, around its centre's height.
-read -r line_x line_y <<<"${CONTROL_CENTRES[Label2]}"
-ink() {
-    import -window root png:- |
-        convert - -crop 60x13+$((X + line_x - 3))+$((Y + line_y - 6)) +repage \
-            -colorspace gray -threshold 50% -negate -format '%[fx:mean]' info:
-}
-
-before=$(ink)
+before=$(control_ink Label2)
+[ "$before" = 0 ] || fail "the empty line of L1 shows ink ($before)"
 click_control Edit1
 xdotool type --delay 50 12
 xdotool key Return
-sleep 1
-after=$(ink)
-awk -v b="$before" -v a="$after" 'BEGIN { exit !(b == 0 && a > 0.01) }' ||
-    fail "the line did not show the digits (ink $before before, $after after)"
+# The digits come once the window has taken the keys.
+wait_for_ink Label2 || fail "the line of L1 did not show the digits"
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
+    wait_for_new_picture "$window" >/dev/null
     import -window root -crop 440x340+$((X - 10))+$((Y - 30)) +repage \
         "$TAMREL_SCREENSHOTS/windows-window.png"
 fi
@@ -44,22 +34,22 @@ fi
 click_control Edit1
 xdotool type --delay 50 abc
 xdotool key Return
-wait_for_window tamrel 30 || fail "no error box titled tamrel"
+wait_for_window tamrel 60 || fail "no error box titled tamrel"
 box=$WINDOW
-sleep 1
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
     # The box over its window, its title bar included.
+    wait_for_new_picture "$box" >/dev/null
     read -r BX BY < <(client_origin "$box")
     left=$((BX < X ? BX : X))
     import -window root -crop 460x360+$((left - 10))+$((Y - 30)) +repage \
         "$TAMREL_SCREENSHOTS/windows-error-box.png"
 fi
 xdotool windowactivate --sync "$box" key Return
-sleep 1
+wait_for_no_window tamrel 60 || fail "the error box did not close"
 
 click_control Button3 # «Выход»
 status=0
-timeout 30 tail --pid=$app -f /dev/null || fail "the program did not end"
+wait_for_end $app 60 || fail "the program did not end"
 wait $app || status=$?
 [ $status -eq 0 ] || fail "the program ended with status $status"
 echo "user-run: window, entry, error box and exit as expected"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the Windows build's checks under Wine, once it is built (scripts/build-windows.sh): its
+# tests (ctest), the installer as its users and administrators meet it (installer.sh, which works
+# the installed program as a user would too), and the source archive on its own.
+# Usage: run-tests.sh [BUILD_DIR]   (build-windows unless given)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build-windows}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+# One Wine prefix for the build tree. Its server ends a few seconds after its last program, and
+# with it Wine's desktop process, which holds on to the display it was started with: each step
+# that needs a display of its own waits for it to end first.
+export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+fi
+# Windows 10, which Qt 6 and the installer ask for; Debian's Wine says Windows 7 by default.
+wine winecfg -v win10 >/dev/null 2>&1
+wineserver -w
+
+# One at a time (the preset says so), whatever CTEST_PARALLEL_LEVEL says: the window tests share
+# the prefix's clipboard, and side by side they take each other's text; and a test on a display
+# of its own needs a Wine server that no other test has started on none.
+ctest --test-dir "$build" -j1 --output-on-failure --timeout 600
+wineserver -w
+bash tests/windows/installer.sh "$build/tamrel-$version-windows-x64.exe" "$build/package/tamrel.exe" \
+    "$build/tests/window_text.exe"
+if [ -f "$build/tamrel-$version-source.zip" ]; then
+    bash tests/windows/source-archive.sh "$build/tamrel-$version-source.zip"
+fi
