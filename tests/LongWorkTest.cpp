@@ -22,8 +22,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,28 +46,36 @@ QAccessibleInterface* Accessible(QWidget* control) {
     return QAccessible::queryAccessibleInterface(control);
 }
 
+// The least work a slice can do, the progress window up at once.
+constexpr TWorkTiming Stepwise{0, 0, 0, 0};
+
 // The work's pace for the tests: a slice does one part of the work, and the progress window comes
 // up at once or never.
 TWorkTiming Sliced(int pause, bool progress) {
     return {0, pause, progress ? 0 : 1000 * 1000, 0};
 }
 
-// Holds back the events of one kind that reach a watched object while a condition holds.
+// Holds back the events of one kind that reach a watched object (or, watching the application,
+// any object) while a condition on their receiver holds. A timer's tick held back comes again.
 class TEventHeld : public QObject {
 public:
-    TEventHeld(QObject* watched, QEvent::Type type, std::function<bool()> hold)
-        : type_(type), hold_(std::move(hold)) {
+    TEventHeld(QObject* watched, QEvent::Type type, std::function<bool(QObject*)> hold)
+        : watched_(watched), type_(type), hold_(std::move(hold)) {
         watched->installEventFilter(this);
     }
+    ~TEventHeld() override { watched_->removeEventFilter(this); }
+    TEventHeld(const TEventHeld&) = delete;
+    TEventHeld& operator=(const TEventHeld&) = delete;
 
 protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        return event->type() == type_ && hold_();
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return event->type() == type_ && hold_(receiver);
     }
 
 private:
+    QObject* watched_;
     QEvent::Type type_;
-    std::function<bool()> hold_;
+    std::function<bool(QObject*)> hold_;
 };
 
 } // namespace
@@ -75,11 +85,12 @@ class LongWorkTest : public TWindowTestCase {
 
 private:
     std::map<QString, TSnapshot> alone_;
+    std::map<QString, int> slices_;
 
     // A window whose work takes the least it can per slice, and shows its progress at once: each
     // slice is one step of a known size, so that a task takes the same slices every time.
     void OpenSlicedWindow() {
-        form = std::make_unique<TForm1>(nullptr, TWorkTiming{0, 0, 0, 0});
+        form = std::make_unique<TForm1>(nullptr, Stepwise);
         form->show();
         QVERIFY(Activate(form.get()));
     }
@@ -92,8 +103,10 @@ private:
     }
 
     // Lists of 20,000 elements each, an old result on the line, typed text in both boxes and
-    // text on the clipboard: all that a task must leave as it was.
+    // text on the clipboard: all that a task must leave as it was. Built in slices of their
+    // usual length, then the window takes the least it can per slice again.
     void Prepare() {
+        form->SetWorkTiming({});
         Fill(1, NumberLines(20000, 0));
         Fill(2, NumberLines(20000, 10000));
         Enter(form->Edit1, "-5");
@@ -102,6 +115,7 @@ private:
         QVERIFY(FinishWork(*form));
         Enter(form->Edit2, "7");
         form->Edit1->setText("typed");
+        form->SetWorkTiming(Stepwise);
         form->Edit2->setText("12");
         QGuiApplication::clipboard()->setText(NumberLines(30000, 100));
     }
@@ -119,16 +133,26 @@ private:
         }
     }
 
-    // The number of slices the task takes to its end, counted on a dry run.
+    // The number of slices the task takes to its end, counted on a dry run in a window of its
+    // own, once for each task: the same task on the same lists takes the same slices.
     int SlicesOf(const QString& task) {
-        Prepare();
-        StartTask(task);
-        int slices = 0;
-        while (form->Working() && slices < 100000) {
-            QCoreApplication::processEvents();
-            ++slices;
+        if (slices_.count(task) == 0) {
+            std::unique_ptr<TForm1> tested = std::exchange(form, nullptr);
+            OpenSlicedWindow();
+            Prepare();
+            StartTask(task);
+            int slices = 0;
+            while (form->Working() && slices < 100000) {
+                QCoreApplication::processEvents();
+                ++slices;
+            }
+            slices_[task] = slices;
+            form = std::move(tested);
+            if (!Activate(form.get())) {
+                return 0; // which no task takes: the row fails
+            }
         }
-        return slices;
+        return slices_[task];
     }
 
     void ExpectUnchanged(const TSnapshot& before) {
@@ -159,10 +183,16 @@ private slots:
         QTest::addColumn<QString>("task");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("how");
-        for (const char* task : {"paste", "intersection", "copy"}) {
-            for (const char* when : {"first", "half", "95%", "last"}) {
-                for (const char* how : {"escape", "button", "close progress", "close window"}) {
-                    QTest::addRow("%s, %s, %s", task, when, how) << task << when << how;
+        const char* const tasks[] = {"paste", "intersection", "copy"};
+        const char* const whens[] = {"first", "half", "95%", "last"};
+        const char* const hows[] = {"escape", "button", "close progress", "close window"};
+        for (int task = 0; task < 3; ++task) {
+            for (int when = 0; when < 4; ++when) {
+                for (int how = 0; how < 4; ++how) {
+                    if (InSample({task, when, how}, 3)) {
+                        QTest::addRow("%s, %s, %s", tasks[task], whens[when], hows[how])
+                            << tasks[task] << whens[when] << hows[how];
+                    }
                 }
             }
         }
@@ -174,7 +204,6 @@ private slots:
         QFETCH(QString, how);
         const int slices = SlicesOf(task);
         QVERIFY(slices >= 4);
-        OpenSlicedWindow();
         Prepare();
         const TSnapshot before = Snapshot(*form);
 
@@ -285,11 +314,17 @@ private slots:
             "click Button5",       "Button6Click",     "Enter in Edit2",       "Edit1PasteAsList",
             "copy Label4 as list", "set Edit1's text", "replace Edit2's text", "insert into Edit1",
             "delete from Edit2"};
-        for (const char* task : {"paste", "intersection", "copy"}) {
-            for (const char* way : ways) {
-                QTest::addRow("%s, %s, before the progress window", task, way)
-                    << task << way << false;
-                QTest::addRow("%s, %s, with the progress window", task, way) << task << way << true;
+        const char* const tasks[] = {"paste", "intersection", "copy"};
+        for (int task = 0; task < 3; ++task) {
+            for (int way = 0; way < int(std::size(ways)); ++way) {
+                for (const bool progress : {false, true}) {
+                    if (InSample({task, way, int(progress)}, 2)) {
+                        QTest::addRow("%s, %s, %s", tasks[task], ways[way],
+                                      progress ? "with the progress window"
+                                               : "before the progress window")
+                            << tasks[task] << ways[way] << progress;
+                    }
+                }
             }
         }
     }
@@ -308,7 +343,14 @@ private slots:
         }
         const TSnapshot alone = alone_[task];
         Prepare();
-        // Slow enough that a press lands while the work runs.
+        QPushButton* pressed = nullptr;
+        // A press lands a tenth of a second after it is made, on a timer of the button's own; the
+        // work's slices come on timers too, which stand still while the button is down: the
+        // press lands while the work runs, however slow the machine.
+        const TEventHeld workHeld(qApp, QEvent::Timer, [&](QObject* receiver) {
+            return pressed != nullptr && pressed->isDown() &&
+                   qobject_cast<QTimer*>(receiver) != nullptr;
+        });
         form->SetWorkTiming(Sliced(30, progress));
         StartTask(task);
         QCoreApplication::processEvents();
@@ -322,8 +364,9 @@ private slots:
             QCOMPARE(bool(Accessible(control)->state().disabled), progress);
         }
         QVERIFY(form->Button3->isEnabled());
+        // The window tells assistive tools that it is busy, from the start of the work.
+        QVERIFY(Accessible(form.get())->state().busy);
 
-        QPushButton* pressed = nullptr;
         QAccessibleEditableTextInterface* const edit1 =
             Accessible(form->Edit1)->editableTextInterface();
         QAccessibleEditableTextInterface* const edit2 =
@@ -376,6 +419,7 @@ private slots:
         for (QWidget* control : waiting) {
             QVERIFY(control->isEnabled());
         }
+        QVERIFY(!Accessible(form.get())->state().busy);
         // And its commands run again, the same way.
         if (way == "set Edit1's text") {
             Accessible(form->Edit1)->setText(QAccessible::Value, "99");
@@ -462,14 +506,18 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("progress");
         QTest::addColumn<bool>("cancelled");
-        for (const char* task : {"paste", "intersection", "copy"}) {
-            for (const char* button : {"Button4", "Button5", "Button6"}) {
+        const char* const tasks[] = {"paste", "intersection", "copy"};
+        const char* const buttons[] = {"Button4", "Button5", "Button6"};
+        for (int task = 0; task < 3; ++task) {
+            for (int button = 0; button < 3; ++button) {
                 for (const bool progress : {false, true}) {
                     for (const bool cancelled : {false, true}) {
-                        QTest::addRow("%s, %s, %s, %s", task, button,
-                                      progress ? "progress window" : "no progress window",
-                                      cancelled ? "cancelled" : "finished")
-                            << task << button << progress << cancelled;
+                        if (InSample({task, button, int(progress), int(cancelled)}, 2)) {
+                            QTest::addRow("%s, %s, %s, %s", tasks[task], buttons[button],
+                                          progress ? "progress window" : "no progress window",
+                                          cancelled ? "cancelled" : "finished")
+                                << tasks[task] << buttons[button] << progress << cancelled;
+                        }
                     }
                 }
             }
@@ -486,7 +534,7 @@ private slots:
         // Qt lands the press on a timer that repeats until it has fired once at the button; held
         // back while the work runs, it lands at the first tick after the work, however long that
         // took on this machine.
-        TEventHeld clickHeld(pressed, QEvent::Timer, [&] { return form->Working(); });
+        TEventHeld clickHeld(pressed, QEvent::Timer, [&](QObject*) { return form->Working(); });
         // Slow enough that the press is made while the work runs.
         form->SetWorkTiming(Sliced(30, false));
         StartTask(task);

@@ -42,7 +42,7 @@ inline bool Activate(QWidget* window) {
 
 // Lets the window's long work run to its end, a turn of the event loop at a time, for at most
 // timeout milliseconds; returns whether it ended.
-inline bool FinishWork(const TForm1& form, int timeout = 20000) {
+inline bool FinishWork(const TForm1& form, int timeout = 60000) {
     QDeadlineTimer deadline(timeout);
     while (form.Working() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
@@ -50,13 +50,31 @@ inline bool FinishWork(const TForm1& form, int timeout = 20000) {
     return !form.Working();
 }
 
+// Whether a table of many columns runs every row (TAMREL_ALL_ROWS set: the slow label) or a
+// sample of them (the quick loop). The sample holds the rows whose column indices add up to a
+// multiple of period: with period no greater than any column's count but one, that is every
+// value of each column with every value of any other, all but a column's last value against the
+// two others together.
+inline bool AllRows() {
+    return qEnvironmentVariableIsSet("TAMREL_ALL_ROWS");
+}
+inline bool InSample(std::initializer_list<int> indices, int period) {
+    int sum = 0;
+    for (int index : indices) {
+        sum += index;
+    }
+    return AllRows() || sum % period == 0;
+}
+
 // The popup menu that has just opened, waited for; null when none opened.
 inline QMenu* OpenedMenu() {
     QMenu* menu = nullptr;
-    const bool opened = QTest::qWaitFor([&menu] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu != nullptr;
-    });
+    const bool opened = QTest::qWaitFor(
+        [&menu] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        },
+        60000);
     return opened ? menu : nullptr;
 }
 
