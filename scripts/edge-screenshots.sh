@@ -19,55 +19,73 @@ start() {
     "$@" build/window/tamrel &
     PROGRAM_PID=$!
     wait_for_window
-    sleep 0.5
+    wait_for_new_picture "$WINDOW" >/dev/null
     read -r X Y < <(client_origin "$WINDOW")
 }
 stop() { kill "$PROGRAM_PID" 2>/dev/null || true; wait "$PROGRAM_PID" 2>/dev/null || true; }
 on_exit stop
-export CLICK_PAUSE=0.2
+screen_at_rest() { wait_for_new_picture root >/dev/null; }
+read -r width height <<<"$CLIENT_SIZE"
+# The client area with the popup shown over it.
+with_popup() { crop_around "$X $Y $width $height" "$(window_rect "$(shown_popup)")"; }
 
 start env
-import -window root -crop 440x40+$((X - 10))+$((Y - 30)) +repage docs/titlebar-icon.png
+# The icon comes once the program's event loop runs, a moment after the window is mapped.
+for _ in $(seq 600); do
+    xprop -id "$WINDOW" _NET_WM_ICON 2>/dev/null | grep -q '_NET_WM_ICON(CARDINAL)' && break
+    sleep 0.1
+done
+screen_at_rest
+read -r left right top _ < <(frame_extents "$WINDOW")
+import -window root -crop "$((left + width + right))x${top}+$((X - left))+$((Y - top))" +repage \
+    docs/titlebar-icon.png
 convert docs/titlebar-icon.png -scale 200% docs/titlebar-icon.png
 click_control Edit1
 xdotool type --delay 0 "12"
 click_control Edit1 3
-sleep 0.5
-import -window root -crop 420x300+$((X))+$((Y)) +repage docs/edit-menu.png
+wait_for_menu
+screen_at_rest
+import -window root -crop "$(with_popup)" +repage docs/edit-menu.png
 xdotool key Escape
-sleep 0.2
+wait_for_no_menu
 xdotool key ctrl+a BackSpace
 xdotool type --delay 0 "abc"
 xdotool key Return
-sleep 0.7
+wait_for_window tamrel
+screen_at_rest
 import -window root docs/error-box.png
 xdotool key Return
-sleep 0.3
+wait_for_no_window tamrel
 xdotool key ctrl+a BackSpace
 xdotool type --delay 0 "$(printf '12345678 %.0s' $(seq 400))"
 xdotool key Return
-sleep 1
+wait_for_window tamrel
+screen_at_rest
 import -window root docs/error-box-long.png
 xdotool key Return
-sleep 0.3
+wait_for_no_window tamrel
 xdotool key ctrl+a BackSpace
 for value in $(seq 100000 100150); do
     xdotool type --delay 0 "$value"
     xdotool key Return
 done
-# The pointer comes to rest on L1's line, which shows the tooltip.
+# The pointer comes to rest on L1's line, once it is drawn, which shows the tooltip.
+wait_for_ink Label2
 read -r cx cy <<<"${CONTROL_CENTRES[Label2]}"
-xdotool mousemove $((X + cx + 11)) $((Y + cy - 2)) sleep 0.3 mousemove $((X + cx + 13)) $((Y + cy))
-sleep 2
+xdotool mousemove $((X + cx - 2)) $((Y + cy - 2)) mousemove $((X + cx)) $((Y + cy))
+wait_for_menu
+screen_at_rest
 import -window root docs/tooltip-long-list.png
 stop
 
 # Numbers on the clipboard, to be pasted as a list into L2 from the box's context menu.
 start env
 seq 1000 1100 | xclip -selection clipboard
+wait_for_clipboard
 click_control Edit2 3
-sleep 0.5
-import -window root -crop 420x330+$((X))+$((Y)) +repage docs/paste-menu.png
+wait_for_menu
+screen_at_rest
+import -window root -crop "$(with_popup)" +repage docs/paste-menu.png
 stop
 # A paste of even millions of numbers ends before its progress would show on a quick machine; the
 # paste test shows it at once and keeps its picture.
@@ -75,6 +93,7 @@ TAMREL_SCREENSHOTS=$PWD/docs QT_QPA_PLATFORM=offscreen build/tests/PasteTest lon
     >/dev/null
 
 start env QT_SCALE_FACTOR=2
+screen_at_rest
 import -window root docs/scale2-1024x768.png
 echo "docs/titlebar-icon.png, edit-menu.png, error-box.png, error-box-long.png," \
     "tooltip-long-list.png, paste-menu.png, paste-progress.png and scale2-1024x768.png written"

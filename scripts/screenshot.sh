@@ -13,18 +13,19 @@ build/window/tamrel &
 PROGRAM_PID=$!
 on_exit 'kill $PROGRAM_PID 2>/dev/null || true'
 wait_for_window
-sleep 0.5
+wait_for_new_picture "$WINDOW" >/dev/null
 # Without a window manager the client area stands at the window's own place.
 read -r X Y < <(client_origin "$WINDOW")
 
-export CLICK_PAUSE=0.1
-enter() { for value in "$@"; do xdotool type --delay 20 "$value"; xdotool key Return; sleep 0.1; done; }
+enter() { for value in "$@"; do xdotool type --delay 20 "$value"; xdotool key Return; done; }
 
 click_control Edit1
 enter 1 2 3
 click_control Edit2
 enter 3 4 1
 click_control Button4
-sleep 0.3
-import -window root -crop 413x295+$X+$Y +repage docs/screenshot.png
+# The program takes the clicks and keys in turn: once the result line is drawn, all of it is.
+wait_for_ink Label5
+read -r width height <<<"$CLIENT_SIZE"
+import -window root -crop "${width}x${height}+$X+$Y" +repage docs/screenshot.png
 echo "docs/screenshot.png written"
