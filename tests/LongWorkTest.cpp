@@ -2,6 +2,7 @@
 // time. Cancelled at any slice, in any of the ways a user has, each leaves every list, line, edit
 // box and the clipboard as they were; input that comes while it runs is dropped, not held back;
 // memory that runs out anywhere leaves everything as it was, says so, and is given back.
+#include "Announcer.h"
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "SystemMemory.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -33,7 +35,53 @@ namespace {
 struct TSnapshot {
     QList<int> First, Second, Result;
     QString Line1, Line2, ResultLine, Edit1, Edit2, Clipboard;
+
+    bool operator==(const TSnapshot&) const = default;
 };
+
+// What a task does, as its progress window says it, begun in lower case.
+QString TitleInLowerCase(const QString& task) {
+    const QString title = task == "paste" ? QStringLiteral("ввод элементов…")
+                          : task == "intersection" ? QStringLiteral("пересечение списков…")
+                                                   : QStringLiteral("копирование списка…");
+    return title;
+}
+
+// How QCOMPARE shows a snapshot: each list by its length and ends, each text by its start.
+char* toString(const TSnapshot& snapshot) {
+    const auto list = [](const QList<int>& values) {
+        return values.isEmpty() ? QStringLiteral("[]")
+                                : QString("[%1 values, %2 .. %3]")
+                                      .arg(values.size())
+                                      .arg(values.front())
+                                      .arg(values.back());
+    };
+    const auto text = [](const QString& shown) {
+        return QString("\"%1\"%2").arg(shown.left(24), shown.size() > 24 ? "..." : "");
+    };
+    const QString described =
+        QString("L1 %1, L2 %2, L %3, lines %4 %5 %6, boxes %7 %8, clipboard %9")
+            .arg(list(snapshot.First), list(snapshot.Second), list(snapshot.Result),
+                 text(snapshot.Line1), text(snapshot.Line2), text(snapshot.ResultLine),
+                 text(snapshot.Edit1), text(snapshot.Edit2), text(snapshot.Clipboard));
+    return qstrdup(described.toUtf8().constData());
+}
+
+// The ways a command can be asked for while it must wait: an assistive tool's press of a button,
+// which lands a moment later, or while the button is disabled; a click from code; a handler
+// called from code; a menu's item; an assistive tool's edit of an entry box.
+const char* const CommandWays[] = {
+    "press Button4",       "press Button5",    "press Button6",        "press Button2",
+    "click Button5",       "Button6Click",     "Enter in Edit2",       "Edit1PasteAsList",
+    "copy Label4 as list", "set Edit1's text", "replace Edit2's text", "insert into Edit1",
+    "delete from Edit2"};
+
+// Whether a way of asking is an assistive tool's press or edit, whose refusal its user is told
+// of, whether the control is available or not.
+bool TellsItsRefusal(const QString& way) {
+    return way.startsWith("press ") || way.contains("Edit1's") || way.contains("Edit2's") ||
+           way.contains("into ") || way.contains("from ");
+}
 
 TSnapshot Snapshot(const TForm1& form) {
     return {ElementList(L1),     ElementList(L2),     ElementList(L),
@@ -155,18 +203,50 @@ private:
         return slices_[task];
     }
 
-    void ExpectUnchanged(const TSnapshot& before) {
-        const TSnapshot now = Snapshot(*form);
-        QCOMPARE(now.First, before.First);
-        QCOMPARE(now.Second, before.Second);
-        QCOMPARE(now.Result, before.Result);
-        QCOMPARE(now.Line1, before.Line1);
-        QCOMPARE(now.Line2, before.Line2);
-        QCOMPARE(now.ResultLine, before.ResultLine);
-        QCOMPARE(now.Edit1, before.Edit1);
-        QCOMPARE(now.Edit2, before.Edit2);
-        QCOMPARE(now.Clipboard, before.Clipboard);
+    void ExpectUnchanged(const TSnapshot& before) { QCOMPARE(Snapshot(*form), before); }
+
+    // Asks for a command the way the row names (CommandWays); returns the button pressed, if any.
+    QPushButton* Ask(const QString& way) {
+        if (way.startsWith("press ")) {
+            QPushButton* pressed = form->findChild<QPushButton*>(way.mid(6));
+            PressThroughAccessibility(pressed);
+            return pressed;
+        }
+        QAccessibleEditableTextInterface* const edit1 =
+            Accessible(form->Edit1)->editableTextInterface();
+        QAccessibleEditableTextInterface* const edit2 =
+            Accessible(form->Edit2)->editableTextInterface();
+        if (way == "click Button5") {
+            form->Button5->click();
+        } else if (way == "Button6Click") {
+            form->Button6Click();
+        } else if (way == "Button3Click") {
+            form->Button3Click();
+        } else if (way == "Enter in Edit2") {
+            QChar enter(13);
+            form->Edit2KeyPress(enter);
+        } else if (way == "Edit1PasteAsList") {
+            form->Edit1PasteAsList();
+        } else if (way == "copy Label4 as list") {
+            QMenu* menu = form->Label4->CreateMenu(form.get());
+            MenuItem(menu, QString::fromUtf16(CopyAsListItemText))->trigger();
+            delete menu;
+        } else if (way == "set Edit1's text") {
+            Accessible(form->Edit1)->setText(QAccessible::Value, "99");
+        } else if (way == "replace Edit2's text") {
+            edit2->replaceText(0, 2, "55");
+        } else if (way == "insert into Edit1") {
+            edit1->insertText(0, "3");
+        } else if (way == "delete from Edit2") {
+            edit2->deleteText(0, 1);
+        } else {
+            qFatal("no such way: %s", qPrintable(way));
+        }
+        return nullptr;
     }
+
+    // What the window last said to screen readers.
+    QString Announced() const { return form->findChild<TAnnouncer*>()->Text(); }
 
 private slots:
     void init() { OpenSlicedWindow(); }
@@ -309,11 +389,7 @@ private slots:
         QTest::addColumn<QString>("task");
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("progress");
-        const char* const ways[] = {
-            "press Button4",       "press Button5",    "press Button6",        "press Button2",
-            "click Button5",       "Button6Click",     "Enter in Edit2",       "Edit1PasteAsList",
-            "copy Label4 as list", "set Edit1's text", "replace Edit2's text", "insert into Edit1",
-            "delete from Edit2"};
+        const auto& ways = CommandWays;
         const char* const tasks[] = {"paste", "intersection", "copy"};
         for (int task = 0; task < 3; ++task) {
             for (int way = 0; way < int(std::size(ways)); ++way) {
@@ -367,35 +443,11 @@ private slots:
         // The window tells assistive tools that it is busy, from the start of the work.
         QVERIFY(Accessible(form.get())->state().busy);
 
-        QAccessibleEditableTextInterface* const edit1 =
-            Accessible(form->Edit1)->editableTextInterface();
-        QAccessibleEditableTextInterface* const edit2 =
-            Accessible(form->Edit2)->editableTextInterface();
-        if (way.startsWith("press ")) {
-            pressed = form->findChild<QPushButton*>(way.mid(6));
-            PressThroughAccessibility(pressed);
-        } else if (way == "click Button5") {
-            form->Button5->click();
-        } else if (way == "Button6Click") {
-            form->Button6Click();
-        } else if (way == "Enter in Edit2") {
-            QChar enter(13);
-            form->Edit2KeyPress(enter);
-        } else if (way == "Edit1PasteAsList") {
-            form->Edit1PasteAsList();
-        } else if (way == "copy Label4 as list") {
-            QMenu* menu = form->Label4->CreateMenu(form.get());
-            MenuItem(menu, QString::fromUtf16(CopyAsListItemText))->trigger();
-            delete menu;
-        } else if (way == "set Edit1's text") {
-            Accessible(form->Edit1)->setText(QAccessible::Value, "99");
-        } else if (way == "replace Edit2's text") {
-            edit2->replaceText(0, 2, "55");
-        } else if (way == "insert into Edit1") {
-            edit1->insertText(0, "3");
-        } else {
-            edit2->deleteText(0, 1);
-        }
+        const QString before = Announced();
+        pressed = Ask(way);
+        // Its user is told why; a click from code reaches no disabled button at all.
+        const bool told = TellsItsRefusal(way) || (way == "click Button5" && !progress);
+        QCOMPARE(Announced(), told ? QString("Подождите: %1").arg(TitleInLowerCase(task)) : before);
         if (pressed != nullptr && !progress) {
             // The press lands a moment later, while the work still runs.
             QTRY_VERIFY(!pressed->isDown());
@@ -405,16 +457,7 @@ private slots:
         QVERIFY(FinishWork(*form));
         QCoreApplication::processEvents();
 
-        const TSnapshot now = Snapshot(*form);
-        QCOMPARE(now.First, alone.First);
-        QCOMPARE(now.Second, alone.Second);
-        QCOMPARE(now.Result, alone.Result);
-        QCOMPARE(now.Line1, alone.Line1);
-        QCOMPARE(now.Line2, alone.Line2);
-        QCOMPARE(now.ResultLine, alone.ResultLine);
-        QCOMPARE(now.Edit1, alone.Edit1);
-        QCOMPARE(now.Edit2, alone.Edit2);
-        QCOMPARE(now.Clipboard, alone.Clipboard);
+        QCOMPARE(Snapshot(*form), alone);
         // At rest the window is as it was: every control enabled again.
         for (QWidget* control : waiting) {
             QVERIFY(control->isEnabled());
@@ -427,6 +470,85 @@ private slots:
         } else if (way == "Button6Click") {
             form->Button6Click();
             QVERIFY(!L2.Started);
+        }
+    }
+
+    // While the error box is up nothing in the window runs, as Qt holds off keys and clicks,
+    // whichever way a command comes: an assistive tool's press of any button, exit's too, or its
+    // edit of an entry box, whose user is told why; a handler, a menu's item or a click from code.
+    // Once the box is closed, the same command runs.
+    void commandsWaitForTheErrorBox_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : CommandWays) {
+            QTest::newRow(way) << way;
+        }
+        QTest::newRow("press Button3") << "press Button3";
+        QTest::newRow("Button3Click") << "Button3Click";
+    }
+
+    void commandsWaitForTheErrorBox() {
+        QFETCH(QString, way);
+        Enter(form->Edit1, "1");
+        Enter(form->Edit1, "2");
+        Enter(form->Edit2, "2");
+        form->Button4Click();
+        QVERIFY(FinishWork(*form));
+        form->Edit2->setText("12");
+        QGuiApplication::clipboard()->setText("5 6");
+        form->Edit1->setText("abc");
+        const TSnapshot before = Snapshot(*form);
+
+        // The box comes up as abc is entered; the command is asked for while it is up, and the
+        // box answered once a press has landed, a tenth of a second later.
+        bool asked = false;
+        bool answered = false;
+        QPushButton* pressed = nullptr;
+        QString told;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            if (!asked) {
+                asked = true;
+                pressed = Ask(way);
+                return;
+            }
+            if (pressed != nullptr && pressed->isDown()) {
+                return;
+            }
+            told = Announced();
+            answered = true;
+            box->accept();
+        });
+        look.start(5);
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        look.stop();
+        QVERIFY(answered);
+        QCOMPARE(Snapshot(*form), before);
+        QVERIFY(!form->Working());
+        QVERIFY(form->isVisible());
+        const bool tellsWhy = TellsItsRefusal(way) || way == "click Button5";
+        QCOMPARE(told == QString::fromUtf16(CloseBoxFirstText), tellsWhy);
+
+        // The box is closed: the command runs. (Finishing a list shows nothing, and the
+        // intersection shows the same line again, which it says again.)
+        form->Edit1->clear();
+        const TSnapshot rested = Snapshot(*form);
+        const QString toldBefore = Announced();
+        pressed = Ask(way);
+        if (pressed != nullptr) {
+            QTRY_VERIFY(!pressed->isDown());
+        }
+        QVERIFY(FinishWork(*form));
+        if (way.contains("Button3")) {
+            QVERIFY(!form->isVisible());
+        } else if (way == "press Button4") {
+            QCOMPARE(Announced(), QStringLiteral("Список L: 2"));
+            QVERIFY(Announced() != toldBefore);
+        } else if (way != "press Button2") {
+            QVERIFY(Snapshot(*form) != rested);
         }
     }
 

@@ -41,7 +41,7 @@ public:
     void setText(QAccessible::Text type, const QString& text) override {
         if (type != QAccessible::Value) {
             QAccessibleWidget::setText(type, text);
-        } else if (Box()->TakesEdits()) {
+        } else if (Box()->TakeEdit()) {
             Box()->setText(text);
         }
     }
@@ -139,7 +139,7 @@ public:
     }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
-        if (!Box()->TakesEdits()) {
+        if (!Box()->TakeEdit()) {
             return;
         }
         const QString old = Box()->text();
@@ -171,4 +171,14 @@ TEditBox::TEditBox(QWidget* parent) : QLineEdit(parent) {
 
 bool TEditBox::TakesEdits() const {
     return isEnabled() && !isReadOnly() && (!commandsOpen_ || commandsOpen_());
+}
+
+bool TEditBox::TakeEdit() {
+    if (TakesEdits()) {
+        return true;
+    }
+    if (refused_) {
+        refused_();
+    }
+    return false;
 }

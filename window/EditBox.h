@@ -15,10 +15,16 @@ public:
 
     // Whether the window takes commands now; asked before an assistive tool's edit.
     void SetCommandsOpen(std::function<bool()> open) { commandsOpen_ = std::move(open); }
+    // Told when an assistive tool's edit has been refused, so that its user learns of it.
+    void SetRefused(std::function<void()> refused) { refused_ = std::move(refused); }
     // Whether an edit from outside may change the text now: the box is enabled, not read-only,
     // and the window takes commands.
     bool TakesEdits() const;
+    // Whether an edit from outside may change the text now, as TakesEdits says; when it may not,
+    // the refusal is told.
+    bool TakeEdit();
 
 private:
     std::function<bool()> commandsOpen_;
+    std::function<void()> refused_;
 };

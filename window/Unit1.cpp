@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -113,6 +114,69 @@ public:
     }
 };
 
+// A button of the window as assistive tools meet it, as Qt's own button would be but for one
+// thing: pressed while it is unavailable, because long work runs, it tells its user why instead
+// of doing nothing without a word. Its press stays offered then, and the state says that it is
+// unavailable.
+class TCommandButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TCommandButtonAccessible(QPushButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name) {
+            QString name = Button()->accessibleName();
+            if (name.isEmpty()) {
+                // An ampersand marks an access letter, and two stand for one.
+                name = Button()->text();
+                for (qsizetype i = 0; i < name.size(); ++i) {
+                    if (name[i] == u'&') {
+                        name.remove(i, 1);
+                    }
+                }
+            }
+            return name;
+        }
+        return QAccessibleWidget::text(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = Button()->isDown();
+        state.defaultButton = Button()->isDefault();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (Button()->isEnabled()) {
+            // Pressed now, clicked a moment later, as Qt's own button is pressed.
+            Button()->animateClick();
+        } else if (auto* form = qobject_cast<TForm1*>(Button()->window())) {
+            form->CommandRefused();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+QAccessibleInterface* CommandButtonInterface(const QString& className, QObject* object) {
+    if (className != QLatin1String("QPushButton") || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* button = static_cast<QPushButton*>(object);
+    if (qobject_cast<TForm1*>(button->window()) == nullptr) {
+        return nullptr;
+    }
+    return new TCommandButtonAccessible(button);
+}
+
 QAccessibleInterface* FormInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(TForm1::staticMetaObject.className()) &&
         object->isWidgetType()) {
@@ -129,6 +193,7 @@ bool IsMenuShortcut(const QKeyEvent& key) {
 
 TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(this, timing) {
     InstallAccessibleFactory<FormInterface>();
+    InstallAccessibleFactory<CommandButtonInterface>();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(FormCaption));
     setFont(DesignFont(false));
@@ -196,6 +261,7 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     for (const TSide& side : sides_) {
         side.Edit->installEventFilter(this);
         side.Edit->SetCommandsOpen([this] { return CommandsOpen(); });
+        side.Edit->SetRefused([this] { CommandRefused(); });
     }
     WireClick(Button3, &TForm1::Button3Click);
     WireClick(Button4, &TForm1::Button4Click);
@@ -210,6 +276,7 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(thi
     connect(&work_, &TLongWork::ProgressShown, this, &TForm1::DisableWaitingControls);
     connect(&work_, &TLongWork::Ended, this, &TForm1::EnableWaitingControls);
     connect(&work_, &TLongWork::Ended, this, &TForm1::BusyChanged);
+    connect(&work_, &TLongWork::PressDropped, this, &TForm1::CommandRefused);
     spaceKept_.setSingleShot(true);
     spaceKept_.setInterval(SpaceKeptMilliseconds);
     connect(&spaceKept_, &QTimer::timeout, this, &TForm1::ReleaseSpace);
@@ -258,8 +325,9 @@ void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
     // takes the button back.
     connect(button, &QPushButton::pressed, this, [this, button] {
         pressesRefused_.removeAll(button);
-        if (!CommandsOpen() && !work_.LetsThrough(button)) {
+        if (BoxShown() || (!CommandsOpen() && !work_.LetsThrough(button))) {
             pressesRefused_.append(button);
+            CommandRefused();
         }
     });
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
@@ -424,8 +492,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    // Open while long work runs too: closing the window ends the work first.
-    close();
+    // Open while long work runs too: closing the window ends the work first. Not while a box is
+    // up, which nothing gets past.
+    if (!BoxShown()) {
+        close();
+    }
 }
 
 void TForm1::Button4Click() {
@@ -520,4 +591,29 @@ void TForm1::BusyChanged() {
     busy.busy = true;
     QAccessibleStateChangeEvent changed(this, busy);
     QAccessible::updateAccessibility(&changed);
+}
+
+bool TForm1::BoxShown() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != this;
+}
+
+void TForm1::CommandRefused() {
+    QString why;
+    if (BoxShown()) {
+        why = QString::fromUtf16(CloseBoxFirstText);
+    } else if (work_.Running()) {
+        QString doing = work_.Title();
+        if (!doing.isEmpty()) {
+            doing[0] = doing[0].toLower();
+        }
+        why = QString::fromUtf16(WaitForWorkText).arg(doing);
+    } else {
+        return;
+    }
+    try {
+        announcer_->Announce(why);
+    } catch (...) {
+        // The command waits all the same; only the screen reader's word of it is lost.
+    }
 }

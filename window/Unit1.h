@@ -92,15 +92,21 @@ public:
     // Whether long work (a paste, an intersection, a copy as a list) is running; the window then
     // takes no command but exit.
     bool Working() const { return work_.Running(); }
-    // Whether the window's commands run now: not while long work runs, nor once the window has
-    // been closed.
-    bool CommandsOpen() const { return !work_.Running() && !closed_; }
+    // Whether a modal box of the program (the error box) is up: nothing in the window runs until
+    // it is closed, whichever way a command comes, as keys and clicks are held off by Qt.
+    bool BoxShown() const;
+    // Whether the window's commands run now: not while long work runs or a box is up, nor once
+    // the window has been closed.
+    bool CommandsOpen() const { return !work_.Running() && !closed_ && !BoxShown(); }
     // Paces long work from its next slice on, as the window was made to.
     void SetWorkTiming(TWorkTiming timing) { work_.SetTiming(timing); }
     // How many slices the running work, or the last one, has taken so far.
     int WorkSlices() const { return work_.Slices(); }
     // Whether nothing is left to do: no long work, and the nodes of dropped lists all freed.
     bool Idle() const { return !work_.Running() && release_.Idle(); }
+    // Tells a screen reader why a command it asked for waits in vain: long work runs, or a box
+    // is up. Called once per press or edit refused.
+    void CommandRefused();
 
 protected:
     bool event(QEvent* event) override;
@@ -152,6 +158,7 @@ private:
     void EnableWaitingControls();
     // Tells assistive tools that the window's busy state, long work running, has changed.
     void BusyChanged();
+
     QPointer<QWidget> focusBeforeWork_;
 
     TAnnouncer* announcer_ = nullptr;

@@ -33,6 +33,10 @@ inline constexpr char16_t CancelText[] = u"Отмена";
 
 // Said to screen readers once a paste has entered its numbers; %1 is how many.
 inline constexpr char16_t PastedCountText[] = u"Вставлено элементов: %1";
+// Said to screen readers when a command waits in vain: while long work runs (%1 what it does, as
+// its progress window says it), and while the error box is up.
+inline constexpr char16_t WaitForWorkText[] = u"Подождите: %1";
+inline constexpr char16_t CloseBoxFirstText[] = u"Сначала закройте сообщение об ошибке";
 
 // The error box: where a piece of a paste stood ("Element 3 of 5"), a failure that carries no
 // message of its own, and memory that ran out.

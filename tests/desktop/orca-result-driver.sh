@@ -24,8 +24,9 @@ heard() {
     echo "not spoken after '$(grep '^=== ' "$SPEECH_LOG" | tail -n1)': $1" >&2
     return 1
 }
-# Waits until the window says what is asked (tests/desktop/atspi-wait.py: focused CONTROL, rest, ...).
-window_says() { /usr/bin/python3 "$(dirname "$0")/atspi-wait.py" "$app" "$@"; }
+# Waits until the window says what is asked, or presses a button as an assistive tool does
+# (tests/desktop/atspi-window.py: focused CONTROL, text CONTROL TEXT, press BUTTON, ...).
+window_says() { /usr/bin/python3 "$(dirname "$0")/atspi-window.py" "$app" "$@"; }
 
 mark "start"
 "$PROGRAM" & app=$!
@@ -48,12 +49,25 @@ focus() {
     click_control "$1"
     window_says focused "$1"
 }
-# Values typed into the focused box, each confirmed with Enter.
+# A value typed into the focused box a key at a time, each key once the box shows the one before
+# it, then Enter once it shows the whole value: a key Orca holds goes where the focus was when it
+# came, and a busy machine may let the next key overtake it. Usage: type_value BOX VALUE
+type_value() {
+    local i
+    for ((i = 1; i <= ${#2}; i++)); do
+        xdotool key "${2:i-1:1}"
+        window_says text "$1" "${2:0:i}" || return 1
+    done
+    xdotool key Return
+}
+# Values entered into a box, each typed and confirmed with Enter once the box is empty again.
+# Usage: enter BOX VALUE...
 enter() {
-    local value
+    local box=$1 value
+    shift
     for value in "$@"; do
-        xdotool type --delay 60 "$value"
-        xdotool key Return
+        type_value "$box" "$value" || return 1
+        window_says text "$box" "" || return 1
     done
 }
 # The last item of the focused control's menu, from the keyboard: «Вставить как список» for an
@@ -92,9 +106,10 @@ if [ -n "${ELEMENTS:-}" ]; then
     expected="Список L: 256789101112" # each value at its last occurrence: 3, 4 and 1 come last
 else
     focus Edit1
-    enter 1 2 3
+    enter Edit1 1 2 3 || exit 1
     focus Edit2
-    enter 3 4 1
+    enter Edit2 3 4 1 || exit 1
+    window_says text Label2 123 || exit 1
     window_says text Label4 341 || exit 1
     expected="Список L: 13"
 fi
@@ -118,10 +133,16 @@ heard "$expected" || failed=1
 settled || failed=1
 mark "typing error"
 focus Edit1
-enter abc
+type_value Edit1 abc || exit 1
 heard "'abc' is not a valid integer value." || failed=1
 # The box has the focus once its button is spoken; closed, the window has it again.
 heard "OK push button" || failed=1
+# Nothing gets past the box: a press of «Очистить список» through the accessibility bus is
+# refused, and its user told why.
+mark "a press behind the box"
+window_says press Button5 || exit 1
+heard "Сначала закройте сообщение об ошибке" || failed=1
+[ -n "${ELEMENTS:-}" ] || window_says text Label2 123 || failed=1
 mark "error box closed"
 xdotool key Return
 heard "Tamrel frame" || failed=1

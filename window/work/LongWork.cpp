@@ -52,6 +52,20 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+// Whether input is a press that asks for a command: a key that presses a button or confirms an
+// entry, or a mouse button; typing and letting go ask for none.
+bool IsPress(const QEvent& event) {
+    if (event.type() == QEvent::MouseButtonPress) {
+        return true;
+    }
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return !key.isAutoRepeat() && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+                                   key.key() == Qt::Key_Space);
+}
+
 // Closes the window's open menus: their items would act on the lists that the work reads, and
 // input to them, a window of their own, does not pass the window's filter.
 void ClosePopupsOf(const QWidget* window) {
@@ -235,6 +249,10 @@ void TLongWork::End(TQueuedInput queued) {
     ending_ = false;
 }
 
+QString TLongWork::Title() const {
+    return task_ != nullptr ? task_->Title() : QString();
+}
+
 bool TLongWork::LetsThrough(const QWidget* control) const {
     return std::any_of(letThrough_.begin(), letThrough_.end(),
                        [control](const QPointer<QWidget>& open) { return open == control; });
@@ -259,6 +277,8 @@ bool TLongWork::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         Cancel();
+    } else if (IsPress(*event)) {
+        emit PressDropped();
     }
     return true;
 }

@@ -90,6 +90,8 @@ public:
     // Starts task, unless a task is running or ending.
     void Start(std::unique_ptr<TLongTask> task, TFirstSlice first);
     bool Running() const { return task_ != nullptr; }
+    // What the running task does, as its progress window says it; empty when none runs.
+    QString Title() const;
     // How many slices the running task, or the last one, has taken: the benchmark tells the
     // slices apart by it.
     int Slices() const { return slices_; }
@@ -109,6 +111,8 @@ signals:
     void ProgressShown();
     // The work has ended, shown or dropped; the progress window is still up, and goes next.
     void Ended();
+    // A press meant for the window (Return, Enter or Space, a mouse button) has been dropped.
+    void PressDropped();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
