@@ -1,6 +1,7 @@
 // Paste as a list, driven through the edit boxes' real context menus: what is entered, what the
 // box holds afterwards, the one error box for a bad piece, and a long paste that shows its
 // progress.
+#include "Announcer.h"
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
 #include "ListPaste.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
@@ -94,8 +96,6 @@ private slots:
         row("non-ASCII piece", 2, "", QStringLiteral("4 пять 6"), {}, QStringLiteral("пять"),
             "Элемент 2 из 3");
         row("bad piece keeps what was typed", 2, "77", "1 q", {}, "q", "Элемент 2 из 2");
-        row("empty clipboard", 1, "", "", {}, "", "");
-        row("separators only", 2, "", " ,;\n\t", {}, "", "");
     }
 
     void pieces() {
@@ -131,6 +131,67 @@ private slots:
         QCOMPARE(ElementList(other.List), QList<int>{8});
         QCOMPARE(other.Display->text(), QString("8"));
         QCOMPARE(form->Label5->text(), QString("result"));
+    }
+
+    // Every paste ends with one true message: the numbers it entered, said to screen readers;
+    // or, in the error box, that the clipboard holds no text, or none with a number in it. Where
+    // the menu can tell that the clipboard holds no text, without asking the program that holds
+    // it, its item is unavailable; chosen all the same (as code may), it says so too.
+    void everyPasteSaysWhatItDid_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QList<int>>("entered");
+        const QString noText = QString::fromUtf16(NoTextToPasteText) + '.';
+        const QString noNumbers = QString::fromUtf16(NoNumbersToPasteText) + '.';
+        QTest::newRow("five numbers")
+            << "text/plain" << QByteArray("1 2 3 4 5") << true << ""
+            << QStringLiteral("Вставлено элементов: 5") << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("an empty text")
+            << "text/plain" << QByteArray() << true << noText << "" << QList<int>{};
+        QTest::newRow("separators only")
+            << "text/plain" << QByteArray(" ,;\n\t") << true << noNumbers << "" << QList<int>{};
+        QTest::newRow("an image only")
+            << "image/png" << QByteArray("\x89PNG\r\n") << false << noText << "" << QList<int>{};
+        QTest::newRow("HTML only")
+            << "text/html" << QByteArray("<b>1 2</b>") << false << noText << "" << QList<int>{};
+    }
+
+    void everyPasteSaysWhatItDid() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, offered);
+        QFETCH(QString, box);
+        QFETCH(QString, announced);
+        QFETCH(QList<int>, entered);
+        Enter(form->Edit1, "9");
+        auto* data = new QMimeData;
+        data->setData(format, content);
+        QGuiApplication::clipboard()->setMimeData(data);
+        auto* announcer = form->findChild<TAnnouncer*>();
+        const QString before = announcer->Text();
+
+        ErrorBoxWatcher boxes;
+        QMenu* menu = nullptr;
+        QAction* item = PasteItem(form->Edit1, menu);
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->isEnabled(), offered);
+        if (offered) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        } else {
+            menu->close();
+            form->Edit1PasteAsList();
+        }
+        QVERIFY(FinishWork(*form));
+        QTRY_COMPARE(boxes.Seen, box.isEmpty() ? 0 : 1);
+        QCOMPARE(boxes.Text, box);
+        QCOMPARE(announcer->Text(), announced.isEmpty() ? before : announced);
+        QList<int> expected{9};
+        expected.append(entered);
+        QCOMPARE(ElementList(L1), expected);
+        QCOMPARE(form->Label2->text(), Concatenated(expected));
     }
 
     // A bad piece anywhere among 100,000 numbers, and a rest far past what an edit box holds:

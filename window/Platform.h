@@ -2,10 +2,12 @@
 
 #include "WindowTexts.h"
 
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
 
 class QApplication;
@@ -38,9 +40,38 @@ void ShowCommandLineText(const QString& text, bool error);
 // text.
 bool ClipboardMayHoldText();
 
-// The clipboard's text; empty when it holds none. Throws TClipboardError when the program that
-// holds the clipboard did not hand its text over before Qt gave up waiting for it.
-QString ReadClipboardText();
+// What a read of the clipboard found: whether it offered text at all, and the text.
+struct TClipboardText {
+    bool Offered = false;
+    QString Text;
+};
+
+// A read of the clipboard's text that leaves the event loop to the window while the program that
+// holds the clipboard hands its text over, which may take long, or never come: a paste waits on
+// it a slice at a time, and can be cancelled, and the window closed, meanwhile.
+class TClipboardRead {
+public:
+    TClipboardRead() = default;
+    TClipboardRead(const TClipboardRead&) = delete;
+    TClipboardRead& operator=(const TClipboardRead&) = delete;
+    virtual ~TClipboardRead() = default;
+
+    // Waits for the text until it has all come, then returns true, or until deadline has passed.
+    // Throws TClipboardError once the holder has gone silent for as long as Qt would wait for it.
+    virtual bool Wait(const QDeadlineTimer& deadline) = 0;
+    // What came, once Wait has returned true.
+    virtual TClipboardText Take() = 0;
+};
+
+// Starts a read of the clipboard's text. On X11, from another program, it is read from the X
+// server beside Qt, a part at a time; elsewhere, and from the program itself, at once, as Qt reads
+// it.
+std::unique_ptr<TClipboardRead> StartClipboardRead();
+
+// A read that is over when it starts: what it found, or, with nothing given, the clipboard's
+// text as Qt reads it, at once.
+std::unique_ptr<TClipboardRead> ClipboardReadAtOnce();
+std::unique_ptr<TClipboardRead> ClipboardReadAtOnce(TClipboardText found);
 
 // The clipboard's text could not be had; the message says so to the user, in UTF-8.
 class TClipboardError : public std::runtime_error {

@@ -63,6 +63,8 @@ bool ClipboardMayHoldText() {
     return data != nullptr && data->hasText();
 }
 
-QString ReadClipboardText() {
-    return QGuiApplication::clipboard()->text();
+std::unique_ptr<TClipboardRead> StartClipboardRead() {
+    // The system hands the text over itself, from data the holder has given it, or asks the
+    // holder for it and waits: Qt's read is the system's.
+    return ClipboardReadAtOnce();
 }

@@ -45,6 +45,10 @@ inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошиб
 // The clipboard's text could not be had: the program that holds it did not hand it over.
 inline constexpr char16_t ClipboardSilentText[] =
     u"Программа, из которой скопирован текст, не передала его: ничего не вставлено";
+// A paste found nothing to enter: the clipboard holds no text, or its text holds no number.
+inline constexpr char16_t NoTextToPasteText[] = u"В буфере обмена нет текста: ничего не вставлено";
+inline constexpr char16_t NoNumbersToPasteText[] =
+    u"В тексте из буфера обмена нет чисел: ничего не вставлено";
 inline constexpr char16_t OutOfMemoryText[] =
     u"Недостаточно памяти: действие отменено, ничего не изменилось";
 

@@ -1,27 +1,44 @@
 #!/usr/bin/env bash
-# Closing the window while a long paste runs, as a user does on a desktop: the paste is dropped,
-# and the program ends with status 0. On a private Xvfb with a window manager;
-# the numbers are offered on the clipboard by another program, as a user's copy is.
-# Usage: close-during-work.sh PROGRAM [COUNT]
+# Closing the window while a paste runs, as a user does on a desktop: the paste is dropped, and
+# the program ends with status 0. On a private Xvfb with a window manager; the numbers are
+# offered on the clipboard by another program, as a user's copy is, or the clipboard is held by
+# a program that never answers (tests/desktop/ClipboardHolder.cpp, named by
+# TAMREL_CLIPBOARD_HOLDER), which the paste waits for. The window is closed by the window
+# manager (Alt+F4) or by its «Выход» button, once the paste's progress window is up.
+# Usage: close-during-work.sh PROGRAM [COUNT|silent] [alt+F4|exit]   (10000000 and alt+F4 unless
+# given)
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 1024x768x24
 start_window_manager
 export QT_QPA_PLATFORM=xcb
-count=${2:-10000000}
-numbers=$(mktemp)
-seq 1 "$count" >"$numbers"
-xclip -selection clipboard -loops 0 -i "$numbers" &
-OFFER_PID=$!
+source=${2:-10000000}
+how=${3:-alt+F4}
+offer=$(mktemp)
+on_exit 'kill ${OFFER_PID:-} ${PROGRAM_PID:-} 2>/dev/null || true;
+    wait ${OFFER_PID:-} ${PROGRAM_PID:-} 2>/dev/null || true; rm -f "$offer"'
+if [ "$source" = silent ]; then
+    "${TAMREL_CLIPBOARD_HOLDER:?TAMREL_CLIPBOARD_HOLDER names no holder}" silent >"$offer" &
+    OFFER_PID=$!
+    for _ in $(seq 600); do
+        grep -q "holding the clipboard" "$offer" && break
+        sleep 0.1
+    done
+    grep -q "holding the clipboard" "$offer" || { echo "FAIL: the holder did not start" >&2; exit 1; }
+    what="while the paste waited for a holder that never answers"
+else
+    seq 1 "$source" >"$offer"
+    xclip -selection clipboard -loops 0 -i "$offer" &
+    OFFER_PID=$!
+    wait_for_clipboard 60
+    what="during the paste of $source numbers"
+fi
 "$1" &
 PROGRAM_PID=$!
-on_exit 'kill $PROGRAM_PID $OFFER_PID 2>/dev/null || true; wait $PROGRAM_PID $OFFER_PID 2>/dev/null || true;
-      rm -f "$numbers"'
 wait_for_window Tamrel 60
 main=$WINDOW
 read -r X Y < <(client_origin "$main")
 # L1's box, its menu from the keyboard, and its last item: «Вставить как список».
-wait_for_clipboard 60
 xdotool windowactivate --sync "$main"
 click_control Edit1
 xdotool key shift+F10
@@ -31,19 +48,16 @@ xdotool key Up Return
 wait_for_window tamrel 60 || { echo "FAIL: the paste showed no progress window" >&2; exit 1; }
 xdotool windowactivate --sync "$main"
 started=$(date +%s%N)
-xdotool key alt+F4
+if [ "$how" = exit ]; then
+    click_control Button3
+else
+    xdotool key alt+F4
+fi
 status=0
 # How soon it ends is a goal the responsiveness benchmark measures; here it must end at all,
 # with the paste dropped, on a machine that may be busy with other work.
-for _ in $(seq 1200); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-    echo "FAIL: the program still runs a minute after its window was closed" >&2
-    exit 1
-fi
+wait_for_end "$PROGRAM_PID" 60 || { echo "FAIL: the program still runs a minute after the close" >&2; exit 1; }
 wait "$PROGRAM_PID" || status=$?
 took=$((($(date +%s%N) - started) / 1000000))
-echo "closed during the paste of $count numbers: status $status after $took ms"
+echo "closed by $how $what: status $status after $took ms"
 [ "$status" -eq 0 ] || { echo "FAIL: status $status" >&2; exit 1; }

@@ -133,13 +133,24 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
     do {
         switch (phase_) {
         case TPhase::Read: {
-            // The text, some bytes an element and more for its conversion to UTF-16, takes room
-            // that a list cleared just before may have handed back.
-            AdviseHeapLargePages();
-            text_ = ReadClipboardText();
+            if (read_ == nullptr) {
+                // The text, some bytes an element and more for its conversion to UTF-16, takes
+                // room that a list cleared just before may have handed back.
+                AdviseHeapLargePages();
+                read_ = StartClipboardRead();
+            }
+            if (!read_->Wait(deadline)) {
+                return false;
+            }
+            TClipboardText read = read_->Take();
+            read_.reset();
+            if (!read.Offered || read.Text.isEmpty()) {
+                throw TNothingToPaste(QString::fromUtf16(NoTextToPasteText).toStdString());
+            }
+            text_ = std::move(read.Text);
             qsizetype position = 0;
             if (NextPiece(text_, position).isEmpty()) {
-                return true; // nothing but separators: nothing to enter, nothing to complain about
+                throw TNothingToPaste(QString::fromUtf16(NoNumbersToPasteText).toStdString());
             }
             phase_ = TPhase::CopyLine;
             // The transfer may have taken long: the window gets the event loop back at once.

@@ -4,11 +4,14 @@
 #include "IdleRelease.h"
 #include "IntText.h"
 #include "LongWork.h"
+#include "Platform.h"
 #include "ShownList.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +28,13 @@ private:
     QString where_;
 };
 
+// A paste that finds nothing to enter: the clipboard holds no text, or a text of no numbers; the
+// message says which, in UTF-8.
+class TNothingToPaste : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The next piece of text at or after position, which is moved past it; an empty view when no
 // piece is left. A pasted text is split at blanks, tabs, line breaks, commas and semicolons, and
 // empty pieces are skipped.
@@ -39,7 +49,9 @@ QString PiecePosition(qsizetype number, qsizetype count);
 // own and their digits added to a copy of the line, a part at a time; only when every piece has
 // converted do the list and its line take them, at once. At a piece that does not convert nothing
 // is entered, the box keeps what it held, and the usual error box names that piece and says where
-// it stands. Once entered, screen readers are told how many numbers it entered.
+// it stands. Once entered, screen readers are told how many numbers it entered. A paste that finds
+// no text to enter, or no number in it, says so in the error box, and so does one whose holder
+// does not hand its text over.
 class TListPaste : public TLongTask {
 public:
     TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer);
@@ -52,7 +64,7 @@ public:
 
 private:
     enum class TPhase {
-        Read,     // the clipboard's text, at once: the transfer cannot be taken in parts
+        Read,     // the clipboard's text, waited for a slice at a time
         CopyLine, // the line as it stands, which the new digits follow
         Enter,    // each piece converted, linked and its digits added
         CountRest // after a piece that does not convert: how many pieces there are in all
@@ -66,6 +78,7 @@ private:
     TIdleRelease& release_;
     TAnnouncer& announcer_;
     TPhase phase_ = TPhase::Read;
+    std::unique_ptr<TClipboardRead> read_;
     QString text_;
     qsizetype position_ = 0;
     qsizetype copied_ = 0;
