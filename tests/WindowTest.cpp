@@ -381,6 +381,37 @@ private slots:
         }
     }
 
+    // A screen reader meets a long line as its start and its end around an ellipsis, however it
+    // asks: whole, a line at a time, a word or a character at an offset.
+    void longLineReadInBounds() {
+        QString caption = QStringLiteral("1000003");
+        while (caption.size() < 3 * AccessibleTextLimit) {
+            caption += QString::number(caption.size() * 7919);
+        }
+        caption += QStringLiteral("999999");
+        form->Label2->SetCaption(caption);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(form->Label2)->textInterface();
+        QCOMPARE(text->characterCount(), int(AccessibleTextLimit));
+        const QString whole = text->text(0, text->characterCount());
+        QCOMPARE(whole.size(), AccessibleTextLimit);
+        QVERIFY(whole.startsWith(caption.left(1000)));
+        QVERIFY(whole.endsWith(caption.right(1000)));
+        QCOMPARE(whole.count(QChar(u'…')), 1);
+        QCOMPARE(text->text(10, 20), caption.mid(10, 10));
+        for (const int offset : {0, 40000, int(AccessibleTextLimit) - 1}) {
+            for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                        QAccessible::LineBoundary}) {
+                int start = -1;
+                int end = -1;
+                const QString piece = text->textAtOffset(offset, boundary, &start, &end);
+                QVERIFY(!piece.isEmpty());
+                QVERIFY(start >= 0 && end <= int(AccessibleTextLimit) && start <= offset);
+                QCOMPARE(piece, whole.mid(start, end - start));
+            }
+        }
+    }
+
     // Minimised, the window keeps its name for a screen reader's list of windows.
     void nameKeptWhenMinimised() {
         form->showMinimized();

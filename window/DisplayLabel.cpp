@@ -145,7 +145,7 @@ void TDisplayLabel::AppendCaption(QStringView more) {
     try {
         textWidth_ =
             caption_.size() <= WholeMeasureLimit ? WidthOf(caption_) : textWidth_ + WidthOf(more);
-        if (more.size() <= AccessibleChangeLimit) {
+        if (more.size() <= AccessibleChangeLimit && caption_.size() <= AccessibleTextLimit) {
             QAccessibleTextInsertEvent inserted(
                 this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)), more.toString());
             QAccessible::updateAccessibility(&inserted);

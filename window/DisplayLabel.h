@@ -20,7 +20,8 @@ class QMenu;
 //
 // Its parent clips what runs past the window, so the whole text stays within reach another way:
 // a tooltip shows it wrapped, the context menu copies it (and the values of the list it shows,
-// one per line), and screen readers get it through the label's text interface.
+// one per line), and screen readers get it through the label's text interface, its start and its
+// end when it is long.
 class TDisplayLabel : public QFrame {
     Q_OBJECT
 public:
@@ -89,3 +90,9 @@ private:
 // Up to this many characters a changed caption is sent to screen readers whole; a longer one is
 // announced as a change of name, which they then read as far as they need.
 inline constexpr qsizetype AccessibleChangeLimit = 4096;
+
+// Screen readers meet at most this many characters of a caption: a longer one, which only a list
+// of thousands of elements makes, as its start and its end around an ellipsis. A screen reader
+// asks for the whole text, or the whole line, again and again, and each answer crosses the
+// session bus; of tens of millions of characters it would keep the window for seconds.
+inline constexpr qsizetype AccessibleTextLimit = qsizetype{1} << 16;

@@ -7,7 +7,6 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -46,14 +45,19 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
 
+    // The text a screen reader reads: the caption, or its start and its end when it is long.
     QString text(int startOffset, int endOffset) const override {
         const QString& caption = Caption();
+        if (caption.size() > AccessibleTextLimit) {
+            return ShortenedInTheMiddle(caption, AccessibleTextLimit)
+                .mid(startOffset, std::max(endOffset - startOffset, 0));
+        }
         const qsizetype start = std::clamp<qsizetype>(startOffset, 0, caption.size());
         const qsizetype end = std::clamp<qsizetype>(endOffset, start, caption.size());
         return caption.mid(start, end - start);
     }
     int characterCount() const override {
-        return static_cast<int>(std::min<qsizetype>(Caption().size(), INT_MAX));
+        return static_cast<int>(std::min(Caption().size(), AccessibleTextLimit));
     }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
