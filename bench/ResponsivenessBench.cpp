@@ -1,14 +1,16 @@
 // How the window answers while it works on long lists. At each list length (10^5, 10^6 and 10^7
 // elements per list unless given) every action a user has is taken through the window as a user
-// takes it, while a timer notes each turn of the event loop; the table gives the longest gap
-// between two turns during each action, and the resident memory at start, at the peak, after both
-// lists are cleared (once after intersections and copies, once after nothing but pastes), and
-// after a paste that runs out of memory half way. The goals:
-//  - no gap longer than 100 ms, but for the paste's clipboard transfer, which Qt's API makes one
-//    call: that gap no longer than 1.2 times a minimal Qt program's read of the same text
-//    (bench/MinimalClipboard.cpp; on X11 with xclip offering the text, as a user's copy is);
+// takes it, a screen reader's reading of the lines too, while a timer notes each turn of the
+// event loop; the table gives the longest gap between two turns during each action, and the
+// resident memory at start, at the peak, after both lists are cleared (once after intersections
+// and copies, once after nothing but pastes), and after a paste that runs out of memory half way.
+// A minimal Qt program's read of the pasted text (bench/MinimalClipboard.cpp; on X11 with xclip
+// offering the text, as a user's copy is) stands beside the pastes for reference. The goals:
+//  - no gap longer than 100 ms, a paste's clipboard transfer included;
 //  - after the clears, resident memory within 50 MB of the start;
-//  - closing the window during a paste ends the program with status 0 within a second.
+//  - closing the window during a paste ends the program with status 0 within a second, and so
+//    does closing it while a paste waits for a holder of the clipboard that never answers (on
+//    X11, where such a holder can be made).
 // Usage: responsiveness_bench [count...]
 //        (bash bench/responsiveness.sh runs it on a private X server)
 #include "Application.h"
@@ -20,6 +22,7 @@
 #include "Unit1.h"
 #include "WindowTexts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +39,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,28 +58,20 @@ double Milliseconds(qint64 nanoseconds) {
     return static_cast<double>(nanoseconds) / 1e6;
 }
 
-// Notes the time between consecutive turns of the event loop while an action runs. The first
-// slice of a paste is its clipboard transfer: the gap around it is kept apart.
+// Notes the time between consecutive turns of the event loop while an action runs.
 class GapMeter : public QObject {
 public:
-    explicit GapMeter(const TForm1& form) : form_(form) {
+    GapMeter() {
         timer_.setInterval(0);
         connect(&timer_, &QTimer::timeout, this, &GapMeter::Tick);
         clock_.start();
     }
 
-    struct Result {
-        double LongestMs = 0;  // outside a paste's transfer
-        double TransferMs = 0; // the gap that holds a paste's transfer
-    };
-
-    // Runs action from the event loop and turns the loop until done() says the action is over.
-    Result Measure(const std::function<void()>& action, const std::function<bool()>& done,
-                   bool paste = false) {
-        result_ = {};
-        paste_ = paste;
+    // Runs action from the event loop and turns the loop until done() says the action is over;
+    // returns the longest gap, in milliseconds.
+    double Measure(const std::function<void()>& action, const std::function<bool()>& done) {
+        longest_ = 0;
         last_ = clock_.nsecsElapsed();
-        lastSlices_ = -1;
         timer_.start();
         bool started = false;
         QTimer::singleShot(0, this, [&] {
@@ -85,30 +84,20 @@ public:
         // The turn that ends the action counts too.
         QCoreApplication::processEvents();
         timer_.stop();
-        return result_;
+        return longest_;
     }
 
 private:
     void Tick() {
         const qint64 now = clock_.nsecsElapsed();
-        const double gap = Milliseconds(now - last_);
-        const int slices = form_.Working() ? form_.WorkSlices() : -1;
-        if (paste_ && lastSlices_ == 0 && slices >= 1) {
-            result_.TransferMs = std::max(result_.TransferMs, gap);
-        } else {
-            result_.LongestMs = std::max(result_.LongestMs, gap);
-        }
+        longest_ = std::max(longest_, Milliseconds(now - last_));
         last_ = now;
-        lastSlices_ = slices;
     }
 
-    const TForm1& form_;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
-    int lastSlices_ = -1;
-    bool paste_ = false;
-    Result result_;
+    double longest_ = 0;
 };
 
 // Answers every error box with OK, as a user would.
@@ -147,6 +136,32 @@ QAction* LineMenuItem(TForm1& form, TDisplayLabel* line, const char16_t* text,
         }
     }
     return nullptr;
+}
+
+// What a screen reader asks of the three lines, through the interfaces Qt's bridge to the
+// accessibility bus calls: each line's name, its whole text, and the line, the word and the
+// character at its start, its middle and its end.
+void ReadLikeAScreenReader(TForm1& form) {
+    for (QWidget* line : {static_cast<QWidget*>(form.Label2), static_cast<QWidget*>(form.Label4),
+                          static_cast<QWidget*>(form.Label5)}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(line);
+        QAccessibleTextInterface* text =
+            accessible != nullptr ? accessible->textInterface() : nullptr;
+        if (text == nullptr) {
+            continue;
+        }
+        static_cast<void>(accessible->text(QAccessible::Name));
+        const int count = text->characterCount();
+        static_cast<void>(text->text(0, count));
+        for (const int offset : {0, count / 2, std::max(count - 1, 0)}) {
+            for (const auto boundary : {QAccessible::LineBoundary, QAccessible::WordBoundary,
+                                        QAccessible::CharBoundary}) {
+                int start = 0;
+                int end = 0;
+                static_cast<void>(text->textAtOffset(offset, boundary, &start, &end));
+            }
+        }
+    }
 }
 
 struct Row {
@@ -188,15 +203,63 @@ int CloseDuringPaste(int argc, char** argv, long long count) {
     return app.exec();
 }
 
+// The holder's part of the measure of closing during a paste that waits: takes the clipboard,
+// says so, and never answers a request for it.
+int HoldSilently() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_intern_atom_reply_t* clipboard =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
+    if (clipboard == nullptr) {
+        return 1;
+    }
+    xcb_set_selection_owner(connection, window, clipboard->atom, XCB_CURRENT_TIME);
+    std::free(clipboard);
+    xcb_flush(connection);
+    std::printf("holding\n");
+    std::fflush(stdout);
+    // Requests pile up unanswered until the measure ends this program.
+    for (;;) {
+        pause();
+    }
+}
+
+// The window's part of it: a paste from the silent holder, and the window closed once the paste's
+// progress window is up. Says "closing" just before.
+int CloseDuringSilentPaste(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    form.Edit1PasteAsList();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &form, [&form, &watch] {
+        const auto* progress = form.findChild<QProgressDialog*>();
+        if ((progress != nullptr && progress->isVisible()) || !form.Working()) {
+            watch.stop();
+            std::printf("closing %s\n", form.Working() ? "while pasting" : "after the paste");
+            std::fflush(stdout);
+            form.close();
+        }
+    });
+    watch.start(10);
+    return app.exec();
+}
+
 struct CloseResult {
     double Ms = -1;
     int Status = -1;
     bool WhilePasting = false;
 };
 
-CloseResult MeasureClose(const QString& program, long long count) {
+CloseResult MeasureClose(const QString& program, const QStringList& arguments) {
     QProcess child;
-    child.start(program, {QStringLiteral("--close"), QString::number(count)});
+    child.start(program, arguments);
     CloseResult result;
     if (!child.waitForStarted() || !child.waitForReadyRead(300000)) {
         return result;
@@ -229,6 +292,12 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--close") {
         return CloseDuringPaste(argc, argv, std::atoll(argv[2]));
     }
+    if (argc == 2 && std::string(argv[1]) == "--hold-silently") {
+        return HoldSilently();
+    }
+    if (argc == 2 && std::string(argv[1]) == "--close-silent-paste") {
+        return CloseDuringSilentPaste(argc, argv);
+    }
     std::vector<long long> counts;
     for (int i = 1; i < argc; ++i) {
         counts.push_back(std::atoll(argv[i]));
@@ -260,7 +329,7 @@ int main(int argc, char** argv) {
         auto form = std::make_unique<TForm1>();
         form->show();
         Settle(*form);
-        GapMeter meter(*form);
+        GapMeter meter;
         const auto idle = [&form] { return !form->Working(); };
         Memory& mem = memory[count];
         ResetPeak();
@@ -273,11 +342,12 @@ int main(int argc, char** argv) {
             if (otherProgram && edit == form->Edit1 && minimalReads.count(count) == 0) {
                 minimalReads[count] = MinimalReadMilliseconds(minimal);
             }
-            const GapMeter::Result gaps = meter.Measure(
-                [&] { edit == form->Edit1 ? form->Edit1PasteAsList() : form->Edit2PasteAsList(); },
-                idle, true);
-            note(std::string(name) + ", clipboard transfer", count, gaps.TransferMs);
-            note(std::string(name) + ", the rest", count, gaps.LongestMs);
+            note(name, count,
+                 meter.Measure(
+                     [&] {
+                         edit == form->Edit1 ? form->Edit1PasteAsList() : form->Edit2PasteAsList();
+                     },
+                     idle));
         };
         paste(form->Edit1, Numbers(count, 0, 2), "paste into L1");
         paste(form->Edit2, Numbers(count, count, 1), "paste into L2");
@@ -285,56 +355,46 @@ int main(int argc, char** argv) {
         double enter = 0;
         for (int i = 0; i < 20; ++i) {
             form->Edit1->setText(QString::number(i));
-            enter =
-                std::max(enter, meter
-                                    .Measure(
+            enter = std::max(enter, meter.Measure(
                                         [&] {
                                             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return,
                                                             Qt::NoModifier, QStringLiteral("\r"));
                                             QCoreApplication::sendEvent(form->Edit1, &press);
                                         },
-                                        idle)
-                                    .LongestMs);
+                                        idle));
         }
         note("Enter into L1", count, enter);
-        note("finish L1", count, meter.Measure([&] { form->Button1->click(); }, idle).LongestMs);
+        note("finish L1", count, meter.Measure([&] { form->Button1->click(); }, idle));
         note("open L1's edit menu", count,
-             meter
-                 .Measure(
-                     [&] {
-                         QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                                form->Edit1->mapToGlobal(QPoint(5, 5)));
-                         QCoreApplication::sendEvent(form->Edit1, &open);
-                         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                             menu->close();
-                         }
-                     },
-                     idle)
-                 .LongestMs);
+             meter.Measure(
+                 [&] {
+                     QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                            form->Edit1->mapToGlobal(QPoint(5, 5)));
+                     QCoreApplication::sendEvent(form->Edit1, &open);
+                     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                         menu->close();
+                     }
+                 },
+                 idle));
         std::unique_ptr<QMenu> menu;
         note("open L1's line menu", count,
-             meter.Measure([&] { LineMenuItem(*form, form->Label2, CopyItemText, menu); }, idle)
-                 .LongestMs);
+             meter.Measure([&] { LineMenuItem(*form, form->Label2, CopyItemText, menu); }, idle));
         note("copy L1's line", count,
-             meter
-                 .Measure([&] { LineMenuItem(*form, form->Label2, CopyItemText, menu)->trigger(); },
-                          idle)
-                 .LongestMs);
-        note(
-            "copy L1 as a list", count,
-            meter
-                .Measure(
-                    [&] { LineMenuItem(*form, form->Label2, CopyAsListItemText, menu)->trigger(); },
-                    idle)
-                .LongestMs);
-        note("intersection", count, meter.Measure([&] { form->Button4->click(); }, idle).LongestMs);
-        note(
-            "copy the result as a list", count,
-            meter
-                .Measure(
-                    [&] { LineMenuItem(*form, form->Label5, CopyAsListItemText, menu)->trigger(); },
-                    idle)
-                .LongestMs);
+             meter.Measure(
+                 [&] { LineMenuItem(*form, form->Label2, CopyItemText, menu)->trigger(); }, idle));
+        note("copy L1 as a list", count,
+             meter.Measure(
+                 [&] { LineMenuItem(*form, form->Label2, CopyAsListItemText, menu)->trigger(); },
+                 idle));
+        note("intersection", count, meter.Measure([&] { form->Button4->click(); }, idle));
+        // A screen reader reads each line as it does: its name, the whole text, and the line, a
+        // word and a character at offsets along it; each request is answered from the event loop.
+        note("a screen reader reads the lines", count,
+             meter.Measure([&] { ReadLikeAScreenReader(*form); }, idle));
+        note("copy the result as a list", count,
+             meter.Measure(
+                 [&] { LineMenuItem(*form, form->Label5, CopyAsListItemText, menu)->trigger(); },
+                 idle));
         menu.reset();
         // Pressed again, twice, each time once the nodes the last run dropped are freed: the
         // working list's, then the old result's too. The next run finds their memory freed, and
@@ -342,14 +402,13 @@ int main(int argc, char** argv) {
         double again = 0;
         for (int run = 0; run < 2; ++run) {
             Settle(*form);
-            again = std::max(again, meter.Measure([&] { form->Button4->click(); }, idle).LongestMs);
+            again = std::max(again, meter.Measure([&] { form->Button4->click(); }, idle));
         }
         note("intersection again, twice", count, again);
         QGuiApplication::clipboard()->clear();
-        note("clear L1", count, meter.Measure([&] { form->Button5->click(); }, idle).LongestMs);
-        note(
-            "clear L2, and the nodes freed", count,
-            meter.Measure([&] { form->Button6->click(); }, [&] { return form->Idle(); }).LongestMs);
+        note("clear L1", count, meter.Measure([&] { form->Button5->click(); }, idle));
+        note("clear L2, and the nodes freed", count,
+             meter.Measure([&] { form->Button6->click(); }, [&] { return form->Idle(); }));
         Settle(*form);
         mem.AfterAll = ResidentKiB();
         mem.Peak = PeakKiB();
@@ -383,7 +442,20 @@ int main(int argc, char** argv) {
         mem.AfterFailure = ResidentKiB();
         form.reset();
 
-        closes[count] = MeasureClose(self, count);
+        closes[count] = MeasureClose(self, {QStringLiteral("--close"), QString::number(count)});
+    }
+    // Closing while a paste waits for a holder that never answers, once: the lists' length does
+    // not come into it.
+    CloseResult silentClose;
+    const bool silentHolder = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (silentHolder) {
+        QProcess holder;
+        holder.start(self, {QStringLiteral("--hold-silently")});
+        if (holder.waitForStarted() && holder.waitForReadyRead(60000)) {
+            silentClose = MeasureClose(self, {QStringLiteral("--close-silent-paste")});
+        }
+        holder.kill();
+        holder.waitForFinished();
     }
 
     std::printf("platform %s; clipboard offered by %s\n\n",
@@ -409,6 +481,10 @@ int main(int argc, char** argv) {
     std::printf("\n%-44s", "closing during a paste, until the exit");
     for (long long count : counts) {
         std::printf(" %12.1f", closes[count].Ms);
+    }
+    if (silentHolder) {
+        std::printf("\n%-44s %12.1f", "closing as a paste waits on a silent holder",
+                    silentClose.Ms);
     }
     std::printf("\n\nResident memory, MB\n%-44s", "");
     for (long long count : counts) {
@@ -438,8 +514,7 @@ int main(int argc, char** argv) {
         double longest = 0;
         std::string where;
         for (const Row& row : rows) {
-            if (row.Action.find("clipboard transfer") == std::string::npos &&
-                row.Ms.at(count) > longest) {
+            if (row.Ms.at(count) > longest) {
                 longest = row.Ms.at(count);
                 where = row.Action;
             }
@@ -448,16 +523,6 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "%lld: longest gap %.1f ms (%s) <= 100 ms", count, longest,
                       where.c_str());
         verdict(line, longest <= 100);
-        if (minimalReads.count(count) != 0 && minimalReads[count] > 0) {
-            // The slower of the two pastes' transfers, against the median of three minimal reads.
-            const double transfer = std::max(rows[0].Ms.at(count), rows[2].Ms.at(count));
-            std::snprintf(
-                line, sizeof line,
-                "%lld: clipboard transfer %.1f ms (the slower of two) against a minimal read's "
-                "%.1f: %.2f <= 1.2",
-                count, transfer, minimalReads[count], transfer / minimalReads[count]);
-            verdict(line, transfer / minimalReads[count] <= 1.2);
-        }
         const Memory& mem = memory[count];
         const double worst =
             static_cast<double>(std::max({mem.AfterAll, mem.AfterPastes}) - mem.Start) / 1024.0;
@@ -474,6 +539,15 @@ int main(int argc, char** argv) {
                       close.WhilePasting ? "while pasting" : "after the paste had ended",
                       close.Status, close.Ms);
         verdict(line, close.WhilePasting && close.Status == 0 && close.Ms >= 0 && close.Ms <= 1000);
+    }
+    if (silentHolder) {
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "closed as a paste waited on a silent holder: status %d after %.0f ms <= 1000",
+            silentClose.Status, silentClose.Ms);
+        verdict(line, silentClose.WhilePasting && silentClose.Status == 0 && silentClose.Ms >= 0 &&
+                          silentClose.Ms <= 1000);
     }
     return met ? 0 : 1;
 }
