@@ -95,8 +95,10 @@ for round_ in range(rounds):
             fill(window, first, second)
             window.press("Button4") if task == "copy" and random.random() < 0.5 else None
             window.rest()
+            # The result line before the clipboard: reading a long line whole takes it.
+            result = window.line("Label5")
             model = Model(first, second, tamrel_window.clipboard())
-            model.result = window.text("Label5")
+            model.result = result
             pasted = numbers(elements)
             if task == "paste":
                 window.offer_clipboard("\n".join(map(str, pasted)) + "\n")
@@ -142,8 +144,9 @@ for round_ in range(rounds):
             before.act(task, pasted)
             after.act(task, pasted)
             after.act(button)
-            seen = (window.text("Label2"), window.text("Label4"), window.text("Label5"),
-                    tamrel_window.clipboard())
+            # The clipboard first: reading a long line whole takes it.
+            clipboard = tamrel_window.clipboard()
+            seen = (window.line("Label2"), window.line("Label4"), window.line("Label5"), clipboard)
             orders = [name for name, m in (("refused", alone), ("press first", before),
                                            ("press after", after)) if m.state() == seen]
             if not orders:
@@ -155,7 +158,7 @@ for round_ in range(rounds):
                 print("ok: %s: %s" % (where, " = ".join(orders)), flush=True)
             # L1's list against its line, through a copy as a list, which takes the clipboard
             # from the text offered first. (An empty list has nothing to copy.)
-            line = window.text("Label2")
+            line = window.line("Label2")
             if line:
                 sentinel = "not copied\n"
                 window.offer_clipboard(sentinel)

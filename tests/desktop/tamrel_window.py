@@ -11,6 +11,11 @@ import pyatspi
 
 # How long any one thing may take to come about, on a machine as busy as it may be.
 DEADLINE = 60
+# The most characters of a line a screen reader meets; a longer line is met as its start and its
+# end around an ellipsis.
+TEXT_LIMIT = 65536
+# The button whose menu is the menu of a line.
+LINE_BUTTONS = {"Label2": "Button1", "Label4": "Button2", "Label5": "Button4"}
 
 # Said when a wait runs out, after what was waited for: how to repeat the run, for instance.
 on_timeout = []
@@ -158,18 +163,30 @@ class Window:
         self.offer.stdin.close()
         wait_for("the clipboard to hold the text offered", lambda: clipboard() == text)
 
-    def menu_item(self, control):
+    def menu_item(self, control, last=True):
         """Chooses the last item of a control's menu, from the keyboard: «Вставить как список»
-        for an entry box, «Копировать как список» for a button's line. Returns once the menu has
-        closed, its item's command under way or done."""
+        for an entry box, «Копировать как список» for a button's line; or its first, «Копировать»
+        for a button's line. Returns once the menu has closed, its item's command under way or
+        done."""
         node = self.controls[control]
         self.active()
         node.queryComponent().grabFocus()
         self.focused(control)
         subprocess.run(["xdotool", "key", "shift+F10"])
         wait_for("the menu of %s" % control, lambda: popups(self.pid))
-        subprocess.run(["xdotool", "key", "Up", "Return"])
+        subprocess.run(["xdotool", "key", "Up" if last else "Down", "Return"])
         wait_for("the menu of %s to close" % control, lambda: not popups(self.pid))
+
+    def line(self, name):
+        """A line's whole text: as a screen reader reads it, when it is short enough to be read
+        whole; copied with its menu's «Копировать» otherwise, which takes the clipboard."""
+        text = self.text(name)
+        if len(text) < TEXT_LIMIT:
+            return text
+        sentinel = "(not copied)"
+        self.offer_clipboard(sentinel)
+        self.menu_item(LINE_BUTTONS[name], last=False)
+        return wait_for("%s copied" % name, lambda: clipboard().replace(sentinel, ""))
 
     def rest(self):
         """Waits until the window is at rest: no long work runs (the window says it is busy while
