@@ -14,16 +14,16 @@
 #include "Application.h"
 #include "ClipboardOffer.h"
 #include "DisplayLabel.h"
-#include "IdleRelease.h"
-#include "IntersectionTask.h"
-#include "ListCopy.h"
-#include "ListPaste.h"
 #include "MinimalRead.h"
 #include "NumberText.h"
 #include "ResidentMemory.h"
 #include "SystemMemory.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
+#include "work/IdleRelease.h"
+#include "work/IntersectionTask.h"
+#include "work/ListCopy.h"
+#include "work/ListPaste.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -83,11 +83,12 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) noexcept {
 
 } // namespace
 
-TConversionError::TConversionError(std::string_view text)
-    : TConversionError(std::string(text), InvalidIntegerMessage(text)) {}
+TConversionError::TConversionError(std::string_view text, std::string where)
+    : TConversionError(std::string(text), InvalidIntegerMessage(text), std::move(where)) {}
 
-TConversionError::TConversionError(std::string text, std::string message)
-    : std::runtime_error(message), text_(std::move(text)), message_(std::move(message)) {}
+TConversionError::TConversionError(std::string text, std::string message, std::string where)
+    : std::runtime_error(message), text_(std::move(text)), message_(std::move(message)),
+      where_(std::move(where)) {}
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) noexcept {
     const std::size_t start = text.find_first_not_of(' ');

@@ -8,19 +8,23 @@
 #include <string_view>
 
 // Raised when a typed element is not an integer; its message is what the user is shown. The
-// message keeps the text whole, even a NUL in it, which what() would cut short.
+// message keeps the text whole, even a NUL in it, which what() would cut short. An element of a
+// longer text, such as a paste, says where it stood in it, in UTF-8.
 class TConversionError : public std::runtime_error {
 public:
-    explicit TConversionError(std::string_view text);
+    explicit TConversionError(std::string_view text, std::string where = {});
     const std::string& Message() const noexcept { return message_; }
     // The text that did not convert, exactly as it was given.
     const std::string& Text() const noexcept { return text_; }
+    // Where it stood; empty for a text given alone.
+    const std::string& Where() const noexcept { return where_; }
 
 private:
-    TConversionError(std::string text, std::string message);
+    TConversionError(std::string text, std::string message, std::string where);
 
     std::string text_;
     std::string message_;
+    std::string where_;
 };
 
 // What follows the quoted text in the message for a text that is not an integer.

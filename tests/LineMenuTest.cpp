@@ -4,11 +4,11 @@
 #include "Application.h"
 #include "DisplayLabel.h"
 #include "ErrorBoxWatcher.h"
-#include "ListPaste.h"
 #include "Unit1.h"
 #include "WindowTestCase.h"
 #include "WindowTesting.h"
 #include "WindowTexts.h"
+#include "work/ListPaste.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

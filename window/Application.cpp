@@ -2,7 +2,6 @@
 #include "Application.h"
 
 #include "IntText.h"
-#include "ListPaste.h"
 #include "Platform.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
@@ -65,6 +64,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(a
     // The window speaks Russian in every locale, and so do the texts Qt adds to it.
     LoadQtTranslation(QtTranslationDirectory());
     Application = this;
+    SetFailureHandler([]() noexcept {
+        if (Application != nullptr) {
+            Application->HandleException();
+        }
+    });
 }
 
 bool TApplication::LoadQtTranslation(const QString& directory) {
@@ -112,10 +116,8 @@ void TApplication::HandleException() noexcept {
     try {
         try {
             throw;
-        } catch (const TPlacedConversionError& error) {
-            ShowConversionError(FromUtf8(error.Text()), error.Where());
         } catch (const TConversionError& error) {
-            ShowConversionError(FromUtf8(error.Text()));
+            ShowConversionError(FromUtf8(error.Text()), FromUtf8(error.Where()));
         } catch (const std::bad_alloc&) {
             // What was being done has been dropped, and what it took given back.
             ShowErrorMessage(QString::fromUtf16(OutOfMemoryText));

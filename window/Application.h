@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorBoxText.h"
+#include "Guard.h"
 
 #include <QApplication>
 #include <QString>
@@ -28,7 +29,8 @@ public:
     // stood, under the message.
     void ShowConversionError(const QString& typed, const QString& where = QString());
 
-    // Reports the exception that is currently being handled; called from a catch block.
+    // Reports the exception that is currently being handled, in the error box; called from a
+    // catch block, and by Guard for every handler's failure.
     void HandleException() noexcept;
 
     // Puts Qt's own texts (menus of the edit boxes, standard buttons) into Russian, like the
@@ -52,15 +54,3 @@ extern TApplication* Application;
 // The title derived from the program file: its name without directory and without everything
 // from the first period on, every character after the first in lower case.
 QString ApplicationTitle(const QString& programPath);
-
-// Every event reaches its handler through here. Qt's own code must never see an exception, so
-// whatever the handler throws stops at this frame and is shown in the error box.
-template <class Handler> void Guard(Handler&& handler) noexcept {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (...) {
-        if (Application != nullptr) {
-            Application->HandleException();
-        }
-    }
-}

@@ -2,8 +2,8 @@
 #include "DisplayLabel.h"
 
 #include "AccessibleFactory.h"
-#include "Application.h"
 #include "DisplayLabelAccessible.h"
+#include "Guard.h"
 #include "TipText.h"
 #include "WindowTexts.h"
 

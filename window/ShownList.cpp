@@ -20,9 +20,9 @@ void TShownList::AppendAll(TIntList& tail, std::size_t count,
     caption.ShowIn(*Display);
 }
 
-void TShownList::Clear(TIdleRelease& release) const {
-    // The nodes of a long list are freed while the window is idle; the list is empty at once.
-    release.Take(List);
+void TShownList::Clear(const std::function<void(TIntList&)>& drop) const {
+    // The nodes of a long list may take a while to free; the list is empty at once.
+    drop(List);
     Length = 0;
     Display->SetCaption(QString());
 }

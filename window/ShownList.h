@@ -2,11 +2,11 @@
 
 #include "CaptionBuilder.h"
 #include "DisplayLabel.h"
-#include "IdleRelease.h"
 #include "IntList.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // An entered list and the label that shows it, changed together so that they never drift apart:
 // the label always reads the decimal text of the list's elements, one after another. Length
@@ -22,6 +22,6 @@ struct TShownList {
     // Appends the nodes of tail, which count elements and whose digits caption holds, to the
     // list and the label; nothing in it can fail.
     void AppendAll(TIntList& tail, std::size_t count, TCaptionBuilder& caption) const noexcept;
-    // Empties the list into release, which frees its nodes, and the label.
-    void Clear(TIdleRelease& release) const;
+    // Empties the list, handing its nodes to drop, which frees them, and the label.
+    void Clear(const std::function<void(TIntList&)>& drop) const;
 };

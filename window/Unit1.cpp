@@ -7,11 +7,11 @@
 #include "EditMenu.h"
 #include "FormGeometry.h"
 #include "IntText.h"
-#include "IntersectionTask.h"
-#include "ListCopy.h"
-#include "ListPaste.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
+#include "work/IntersectionTask.h"
+#include "work/ListCopy.h"
+#include "work/ListPaste.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -191,7 +191,9 @@ bool IsMenuShortcut(const QKeyEvent& key) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, TWorkTiming timing) : QWidget(parent), work_(this, timing) {
+TForm1::TForm1(QWidget* parent, TWorkTiming timing)
+    : QWidget(parent),
+      work_(this, Application != nullptr ? Application->Title() : QString(), timing) {
     InstallAccessibleFactory<FormInterface>();
     InstallAccessibleFactory<CommandButtonInterface>();
     setObjectName(QStringLiteral("Form1"));
@@ -542,7 +544,7 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::ClearSide(const TSide& side) {
-    side.Shown().Clear(release_);
+    side.Shown().Clear([this](TIntList& list) { release_.Take(list); });
     EmptyResultLine();
     ReleaseSpace();
 }

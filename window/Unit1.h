@@ -25,11 +25,11 @@
 
 #include "DisplayLabel.h"
 #include "EditBox.h"
-#include "IdleRelease.h"
 #include "IntList.h"
 #include "IntersectionRun.h"
-#include "LongWork.h"
 #include "ShownList.h"
+#include "work/IdleRelease.h"
+#include "work/LongWork.h"
 
 #include <QChar>
 #include <QList>

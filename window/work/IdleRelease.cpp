@@ -1,5 +1,5 @@
 // Frees dropped lists while the window is idle, a few milliseconds' worth at a time.
-#include "IdleRelease.h"
+#include "work/IdleRelease.h"
 
 #include "SystemMemory.h"
 

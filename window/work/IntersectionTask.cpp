@@ -1,5 +1,5 @@
 // The intersection as long work: the model's run, then the result line, built aside.
-#include "IntersectionTask.h"
+#include "work/IntersectionTask.h"
 
 #include "Intersection.h"
 #include "ListText.h"

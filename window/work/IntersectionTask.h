@@ -2,10 +2,10 @@
 
 #include "CaptionBuilder.h"
 #include "DisplayLabel.h"
-#include "IdleRelease.h"
 #include "IntList.h"
 #include "IntersectionRun.h"
-#include "LongWork.h"
+#include "work/IdleRelease.h"
+#include "work/LongWork.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // A list's values one per line, onto the clipboard, as long work.
-#include "ListCopy.h"
+#include "work/ListCopy.h"
 
 #include "IntText.h"
 #include "ListText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IntList.h"
-#include "LongWork.h"
+#include "work/LongWork.h"
 
 #include <QMimeData>
 #include <QString>

@@ -1,5 +1,5 @@
 // Paste as a list: the clipboard's numbers entered, all of them or none, as long work.
-#include "ListPaste.h"
+#include "work/ListPaste.h"
 
 #include "Announcer.h"
 #include "IntText.h"
@@ -225,8 +225,8 @@ void TListPaste::Enter() {
 void TListPaste::CountRest() {
     for (int i = 0; i < PiecesAtATime; ++i) {
         if (NextPiece(text_, position_).isEmpty()) {
-            throw TPlacedConversionError(TUtf8(badPiece_).View(),
-                                         PiecePosition(entered_ + 1, piecesInAll_));
+            throw TConversionError(TUtf8(badPiece_).View(),
+                                   PiecePosition(entered_ + 1, piecesInAll_).toStdString());
         }
         ++piecesInAll_;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CaptionBuilder.h"
-#include "IdleRelease.h"
 #include "IntText.h"
-#include "LongWork.h"
 #include "Platform.h"
 #include "ShownList.h"
+#include "work/IdleRelease.h"
+#include "work/LongWork.h"
 
 #include <QString>
 #include <QStringView>
@@ -16,17 +16,6 @@
 #include <utility>
 
 class TAnnouncer;
-
-// The conversion error of a piece of a paste, with where the piece stood in it.
-class TPlacedConversionError : public TConversionError {
-public:
-    TPlacedConversionError(std::string_view text, QString where)
-        : TConversionError(text), where_(std::move(where)) {}
-    const QString& Where() const noexcept { return where_; }
-
-private:
-    QString where_;
-};
 
 // A paste that finds nothing to enter: the clipboard holds no text, or a text of no numbers; the
 // message says which, in UTF-8.

@@ -1,7 +1,7 @@
 // Long work a slice at a time: the scheduler, the input held off meanwhile and the progress window.
-#include "LongWork.h"
+#include "work/LongWork.h"
 
-#include "Application.h"
+#include "Guard.h"
 #include "WindowTexts.h"
 
 #include <QAccessible>
@@ -81,7 +81,8 @@ void ClosePopupsOf(const QWidget* window) {
 
 } // namespace
 
-TLongWork::TLongWork(QWidget* window, TWorkTiming timing) : window_(window), timing_(timing) {
+TLongWork::TLongWork(QWidget* window, QString title, TWorkTiming timing)
+    : window_(window), title_(std::move(title)), timing_(timing) {
     next_.setSingleShot(true);
     next_.setTimerType(Qt::PreciseTimer);
     // Reached from the event loop, so through the one guard: a failure in a slice ends the task
@@ -193,7 +194,7 @@ void TLongWork::MakeProgress() {
     // Made once, when work first goes on past its first slice, and kept hidden between tasks:
     // making it takes some milliseconds, which every long task would pay.
     progress_ = new QProgressDialog(QString(), QString(), 0, ProgressSteps, window_);
-    progress_->setWindowTitle(Application != nullptr ? Application->Title() : QString());
+    progress_->setWindowTitle(title_);
     // Not modal: a modal window would keep the main window from being closed while it shows.
     // The window's input is held off by the filter instead.
     progress_->setWindowModality(Qt::NonModal);

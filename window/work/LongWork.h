@@ -84,7 +84,8 @@ enum class TFirstSlice {
 class TLongWork : public QObject {
     Q_OBJECT
 public:
-    explicit TLongWork(QWidget* window, TWorkTiming timing = {});
+    // title: the progress window's, as the application's other windows are titled.
+    TLongWork(QWidget* window, QString title, TWorkTiming timing = {});
     ~TLongWork() override;
 
     // Starts task, unless a task is running or ending.
@@ -128,6 +129,7 @@ private:
     void EndQuietly();
 
     QWidget* window_;
+    QString title_;
     TWorkTiming timing_;
     std::unique_ptr<TLongTask> task_;
     QList<QPointer<QWidget>> letThrough_;
