@@ -30,7 +30,6 @@ report() {
             "and build-bench/bench/intersection_bench --large gives every figure"
     fi
 }
-trap report EXIT
 # Interrupted, or a leg failed, the command stops the Qt build it started beside the Linux legs,
 # which runs in a session of its own so that its compilers go with it; the next run resumes it.
 stop_qt_build() {
@@ -41,12 +40,14 @@ stop_qt_build() {
             sleep 0.1
         done
         local steps
-        steps=$(grep -o '[0-9]* steps of [0-9]*' "$qt_log" 2>/dev/null | tail -n1)
+        steps=$(grep -o '[0-9]* steps of [0-9]*' "$qt_log" 2>/dev/null | tail -n1 || true)
         echo "The build of Qt for Windows was stopped${steps:+ after $steps}; the next run of" \
             "this command resumes it where it stopped." >&2
     fi
 }
 trap 'stop_qt_build; exit 130' INT TERM
+# Whatever ends the command early (a step of its own failing too), the Qt build goes with it.
+trap 'status=$?; [ $status -eq 0 ] || stop_qt_build; report; exit $status' EXIT
 
 # Names the tests of a leg that failed, each with the command that runs it alone, and the seed
 # that repeats it for a test that prints one ("(NAME=VALUE repeats this run)").
@@ -66,7 +67,8 @@ name_failures() {
             $0 ~ "^[0-9]+/[0-9]+ Testing: " name "$" { inside = 1 }
             inside && /^<end of output>/ { exit }
             inside { print }' "$log" 2>/dev/null |
-            grep -o '([A-Z_]*=[0-9]* repeats this run)' | head -n1 | sed 's/^(\([^ ]*\) .*/\1 /')
+            grep -o '([A-Z_]*=[0-9]* repeats this run)' | head -n1 |
+            sed 's/^(\([^ ]*\) .*/\1 /' || true)
         echo "  $name:  ${seed}ctest --test-dir $build -R '^$name\$' --output-on-failure" >&2
     done <"$failed"
 }
