@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QWindow>
 
 #include <algorithm>
@@ -154,7 +155,15 @@ public:
         if (action != pressAction()) {
             QAccessibleWidget::doAction(action);
         } else if (Button()->isEnabled()) {
-            // Pressed now, clicked a moment later, as Qt's own button is pressed.
+            // Pressed now, clicked a moment later, as Qt's own button is pressed. A press within
+            // that moment of the last one makes one click with it and sends no pressed signal of
+            // its own, so the window weighs this press here: one refused behind the error box,
+            // the box closed and the button pressed again at once, must not drop the new press.
+            auto* form = qobject_cast<TForm1*>(Button()->window());
+            if (form != nullptr) {
+                form->ButtonPressed(Button());
+            }
+            const QSignalBlocker weighedAlready(form != nullptr ? Button() : nullptr);
             Button()->animateClick();
         } else if (auto* form = qobject_cast<TForm1*>(Button()->window())) {
             form->CommandRefused();
@@ -325,13 +334,7 @@ void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
     // click comes after the work has ended; by then the button has been shown unavailable and
     // released, and a list cleared a moment later would come as a surprise. A press made at rest
     // takes the button back.
-    connect(button, &QPushButton::pressed, this, [this, button] {
-        pressesRefused_.removeAll(button);
-        if (BoxShown() || (!CommandsOpen() && !work_.LetsThrough(button))) {
-            pressesRefused_.append(button);
-            CommandRefused();
-        }
-    });
+    connect(button, &QPushButton::pressed, this, [this, button] { ButtonPressed(button); });
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
         if (pressesRefused_.removeAll(button) != 0) {
             return;
@@ -339,6 +342,14 @@ void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
         Guard([&] { (this->*handler)(); });
     });
     button->installEventFilter(this);
+}
+
+void TForm1::ButtonPressed(const QPushButton* button) {
+    pressesRefused_.removeAll(button);
+    if (BoxShown() || (!CommandsOpen() && !work_.LetsThrough(button))) {
+        pressesRefused_.append(button);
+        CommandRefused();
+    }
 }
 
 const TForm1::TSide* TForm1::SideOf(const QObject* control) const {

@@ -107,6 +107,9 @@ public:
     // Tells a screen reader why a command it asked for waits in vain: long work runs, or a box
     // is up. Called once per press or edit refused.
     void CommandRefused();
+    // A press of one of the window's buttons has come: it is refused whole (and its user told
+    // why) while commands wait, or takes the button back from a press refused before.
+    void ButtonPressed(const QPushButton* button);
 
 protected:
     bool event(QEvent* event) override;
