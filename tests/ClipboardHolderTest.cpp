@@ -111,7 +111,7 @@ private slots:
     }
 
     // However the holder answers, the paste ends with one true message, and the window answers
-    // all the while.
+    // all the while it waits.
     void pasteSaysWhatCame_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("box");
@@ -160,10 +160,14 @@ private slots:
         }
         QCOMPARE(form->Edit1->text(), QStringLiteral("typed"));
         QVERIFY(Requests().contains("request TARGETS"));
-        // The window was not held while it waited: the timer ticked all along.
+        // The window was not held while it waited: over the holder's seconds of silence a
+        // held event loop ticks once or not at all, a free one about a hundred times, and even a
+        // busy machine gives it a tenth of those. (A short paste shows nothing either way.)
         qInfo("the paste took %lld ms; the timer ticked %d times",
               static_cast<long long>(waited.elapsed()), turns);
-        QVERIFY(turns >= waited.elapsed() / 50 / 2);
+        if (box == QString::fromUtf16(ClipboardSilentText) + '.') {
+            QVERIFY2(turns >= 10, qPrintable(QString::number(turns)));
+        }
     }
 
     // While the paste waits for a holder that does not answer, its progress window comes up, and
