@@ -10,12 +10,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 QStringList DesignFamilies() {
