@@ -7,11 +7,13 @@
 # resetting when its last client goes: the check that it is up is such a client, and a program
 # that connects during the reset is turned away.
 
-# What the script does on its way out, the last thing added first.
+# What the script does on its way out, the last thing added first; TAMREL_EXIT_STATUS holds the
+# status the script ends with.
 TAMREL_EXIT_ACTIONS=()
 on_exit() {
     TAMREL_EXIT_ACTIONS=("$1" "${TAMREL_EXIT_ACTIONS[@]}")
-    trap 'for action in "${TAMREL_EXIT_ACTIONS[@]}"; do eval "$action"; done' EXIT
+    trap 'TAMREL_EXIT_STATUS=$?
+        for action in "${TAMREL_EXIT_ACTIONS[@]}"; do eval "$action"; done' EXIT
 }
 
 # Stops the window manager, if one was started, and the server, and waits until they are gone.
@@ -157,6 +159,15 @@ frame_extents() {
 window_rect() {
     xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2}
         /Width/ {w = $2} /Height/ {h = $2} END {print x + 0, y + 0, w + 0, h + 0}'
+}
+
+# Where a window stands on the screen with the window manager's frame around it, its title bar
+# included: "X Y WIDTH HEIGHT".
+framed_rect() {
+    local x y w h left right top bottom
+    read -r x y w h < <(window_rect "$1")
+    read -r left right top bottom < <(frame_extents "$1")
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
 # The program's popup shown (a menu, a tooltip), as a window id; nothing when none is.

@@ -27,7 +27,7 @@ xdotool key Return
 wait_for_ink Label2 || fail "the line of L1 did not show the digits"
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
     wait_for_new_picture "$window" >/dev/null
-    import -window root -crop 440x340+$((X - 10))+$((Y - 30)) +repage \
+    import -window root -crop "$(crop_around "$(framed_rect "$window")")" +repage \
         "$TAMREL_SCREENSHOTS/windows-window.png"
 fi
 
@@ -39,10 +39,8 @@ box=$WINDOW
 if [ -n "${TAMREL_SCREENSHOTS:-}" ]; then
     # The box over its window, its title bar included.
     wait_for_new_picture "$box" >/dev/null
-    read -r BX BY < <(client_origin "$box")
-    left=$((BX < X ? BX : X))
-    import -window root -crop 460x360+$((left - 10))+$((Y - 30)) +repage \
-        "$TAMREL_SCREENSHOTS/windows-error-box.png"
+    crop=$(crop_around "$(framed_rect "$window")" "$(framed_rect "$box")")
+    import -window root -crop "$crop" +repage "$TAMREL_SCREENSHOTS/windows-error-box.png"
 fi
 xdotool windowactivate --sync "$box" key Return
 wait_for_no_window tamrel 60 || fail "the error box did not close"
