@@ -4,4 +4,4 @@
 # of them is the measure of the transfer. Prints its table and goals; ends with status 1 when a
 # goal is not met.
 # Usage: bash bench/responsiveness.sh [count...]   (10^5, 10^6 and 10^7 by default)
-exec bash "$(dirname "$0")/on-xvfb.sh" responsiveness_bench "$@"
+exec bash "$(dirname "$0")/run.sh" responsiveness_bench "$@"

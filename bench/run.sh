@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs one of them on a private Xvfb, where the numbers to paste are
-# offered on the clipboard by another program (xclip), as a user's copy is.
-# Usage: bash bench/on-xvfb.sh BENCHMARK [ARG...]   (BENCHMARK: a program of build-bench/bench/)
+# offered on the clipboard by another program (xclip), as a user's copy is. What it prints is
+# kept under bench/results/BENCHMARK/ (bench/record.sh); its status is the benchmark's.
+# Usage: bash bench/run.sh BENCHMARK [ARG...]   (BENCHMARK: a program of build-bench/bench/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --bench
 cmake --workflow --preset bench >/dev/null
 source scripts/xvfb.sh
+source bench/record.sh
 start_xvfb 1024x768x24
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d)
@@ -15,4 +17,6 @@ fi
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
 program=$1
 shift
+name=${program%_bench}
+record_results "${name//_/-}" "build-bench/bench/$program $*"
 "build-bench/bench/$program" "$@"

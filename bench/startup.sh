@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares the start-up of tamrel with that of a minimal Qt window on a private Xvfb: the median
 # time from process start until the window is mapped, and the median peak resident memory once
-# it is shown. Runs the two in alternation so that a busy machine weighs on both alike.
+# it is shown. Runs the two in alternation so that a busy machine weighs on both alike. What it
+# prints is kept under bench/results/startup/ (bench/record.sh).
 # Usage: bash bench/startup.sh [rounds]   (after cmake --workflow --preset bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,9 @@ build=build-bench
 watch=$build/bench/start_watch
 
 source scripts/xvfb.sh
+source bench/record.sh
 start_xvfb
+record_results startup "bash bench/startup.sh $*"
 unset QT_QPA_PLATFORM
 times=$(mktemp -d)
 on_exit 'rm -rf "$times"'
