@@ -68,6 +68,12 @@ THolder ClipboardHolder() {
 constexpr int HolderSilenceMilliseconds = 5000;
 // How much of the text is fetched from the X server at a time: a millisecond's worth or so.
 constexpr std::uint32_t FetchedBytes = 1 << 20;
+// The room a text handed over in parts starts with, in characters, when its holder names no
+// larger size (it need name only a lower bound, and some name none). Growing from a megabyte,
+// the buffer would be copied whole each time it doubled, for tens of milliseconds with the window
+// held; given 32 MB of address space at once, which the system backs only as it is written, it
+// grows by remapping instead.
+constexpr qsizetype PartsRoom = qsizetype{16} << 20;
 
 // A read of the clipboard's text from another program on X11, beside Qt on a connection of its
 // own: it asks the holder which targets it offers, then for the text in the best of them, and
@@ -257,11 +263,11 @@ private:
         if (!incremental_ && fetched_ == 0 && reply->type == incr_) {
             // Parts to come: the value is the text's size, as far as the holder can tell.
             incremental_ = true;
-            if (length >= sizeof(std::uint32_t)) {
-                std::uint32_t size = 0;
+            std::uint32_t size = 0;
+            if (length >= sizeof size) {
                 std::memcpy(&size, xcb_get_property_value(reply.get()), sizeof size);
-                text_.reserve(static_cast<qsizetype>(size));
             }
+            text_.reserve(std::max(static_cast<qsizetype>(size), PartsRoom));
             TakeAway(TStep::Incremental);
             return true;
         }
