@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,18 +69,15 @@ THolder ClipboardHolder() {
 constexpr int HolderSilenceMilliseconds = 5000;
 // How much of the text is fetched from the X server at a time: a millisecond's worth or so.
 constexpr std::uint32_t FetchedBytes = 1 << 20;
-// The room a text handed over in parts starts with, in characters, when its holder names no
-// larger size (it need name only a lower bound, and some name none). Growing from a megabyte,
-// the buffer would be copied whole each time it doubled, for tens of milliseconds with the window
-// held; given 32 MB of address space at once, which the system backs only as it is written, it
-// grows by remapping instead.
-constexpr qsizetype PartsRoom = qsizetype{16} << 20;
 
 // A read of the clipboard's text from another program on X11, beside Qt on a connection of its
 // own: it asks the holder which targets it offers, then for the text in the best of them, and
 // takes the text a part at a time when the holder hands it over so (the INCR protocol). Every
-// part is fetched from the X server and decoded a megabyte at a time, so that the event loop is
-// never kept for longer than a slice, whatever the text's length.
+// part is fetched from the X server a megabyte at a time and kept as it came; once the last has
+// come, the text is decoded a megabyte at a time into a buffer of its whole size. A buffer grown
+// as the parts came would be copied whole at each doubling, for up to a fifth of a second at tens
+// of megabytes, with the window held (a holder need not say how long its text is, and xclip does
+// not); this way the event loop is never kept for longer than a slice, whatever the length.
 class TX11ClipboardRead : public TClipboardRead {
 public:
     // Null when no connection to the X server can be made; the caller reads as Qt does then.
@@ -96,6 +94,11 @@ public:
 
     bool Wait(const QDeadlineTimer& deadline) override {
         while (step_ != TStep::Done) {
+            if (step_ == TStep::Decode) {
+                // Nothing more is asked of the holder, whose silence no longer counts.
+                Decode(deadline);
+                return step_ == TStep::Done;
+            }
             if (xcb_connection_has_error(connection_) != 0 || silence_.hasExpired()) {
                 throw TClipboardError();
             }
@@ -115,8 +118,8 @@ public:
             if (step_ == TStep::Fetch) {
                 moved = FetchedPart() || moved;
             }
-            if (step_ == TStep::Done) {
-                break;
+            if (step_ == TStep::Done || step_ == TStep::Decode) {
+                continue;
             }
             const qint64 left = std::min(deadline.remainingTime(), silence_.remainingTime());
             if (left <= 0) {
@@ -138,6 +141,7 @@ private:
         Text,        // asked for the text in one of them
         Fetch,       // fetching the property the holder wrote, a part at a time
         Incremental, // waiting for the holder to write the next part of its text
+        Decode,      // decoding the parts taken, the holder done with
         Done
     };
 
@@ -263,24 +267,17 @@ private:
         if (!incremental_ && fetched_ == 0 && reply->type == incr_) {
             // Parts to come: the value is the text's size, as far as the holder can tell.
             incremental_ = true;
-            std::uint32_t size = 0;
-            if (length >= sizeof size) {
-                std::memcpy(&size, xcb_get_property_value(reply.get()), sizeof size);
-            }
-            text_.reserve(std::max(static_cast<qsizetype>(size), PartsRoom));
             TakeAway(TStep::Incremental);
             return true;
-        }
-        if (fetched_ == 0 && !incremental_) {
-            text_.reserve(static_cast<qsizetype>(length + reply->bytes_after));
         }
         if (length > 0) {
             if (!decoder_.isValid()) {
                 decoder_ = QStringDecoder(Utf8(reply->type) ? QStringDecoder::Utf8
                                                             : QStringDecoder::Latin1);
             }
-            text_.append(decoder_.decode(QByteArrayView(
-                static_cast<const char*>(xcb_get_property_value(reply.get())), length)));
+            parts_.emplace_back(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                static_cast<qsizetype>(length));
+            partBytes_ += length;
             fetched_ += length;
         }
         if (!whole) {
@@ -288,11 +285,26 @@ private:
         }
         // An empty part ends a text handed over in parts.
         const bool last = !incremental_ || fetched_ == 0;
-        TakeAway(last ? TStep::Done : TStep::Incremental);
+        TakeAway(last ? TStep::Decode : TStep::Incremental);
         if (last) {
-            Finish(true);
+            // A byte of UTF-8 or Latin-1 gives at most one UTF-16 unit.
+            text_.reserve(partBytes_);
         }
         return true;
+    }
+
+    // Decodes the parts taken, one after the other, until the deadline, each dropped once
+    // decoded; the text is found once the last is.
+    void Decode(const QDeadlineTimer& deadline) {
+        while (decoded_ < parts_.size()) {
+            text_.append(decoder_.decode(parts_[decoded_]));
+            parts_[decoded_] = QByteArray();
+            ++decoded_;
+            if (deadline.hasExpired()) {
+                return;
+            }
+        }
+        Finish(true);
     }
 
     void TakeAway(TStep next) {
@@ -361,6 +373,10 @@ private:
     bool asked_ = false;
     xcb_get_property_cookie_t fetch_{};
     QStringDecoder decoder_;
+    // The parts as the holder handed them over, their bytes, and how many are decoded.
+    std::vector<QByteArray> parts_;
+    qsizetype partBytes_ = 0;
+    std::size_t decoded_ = 0;
     QString text_;
     TClipboardText found_;
 };
