@@ -4,7 +4,21 @@ include(GNUInstallDirs)
 # Debian looks for the copyright and changelog under the package's own name.
 set(TAMREL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tamrel)
 
-set(TAMREL_MAINTAINER "Tamrel developers <tamrel@users.noreply.github.com>")
+# Who answers for the Debian package. Whoever builds a package to hand out names themselves, with
+# -DTAMREL_MAINTAINER="Name <address>" or Debian's own DEBFULLNAME and DEBEMAIL; otherwise the
+# package names an address under .invalid, a name RFC 2606 keeps from ever reaching anyone, so
+# that no real person or mailbox is named without having agreed to it.
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+    if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+        set(maintainer_default "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+    else()
+        set(maintainer_default "Tamrel packager <$ENV{DEBEMAIL}>")
+    endif()
+else()
+    set(maintainer_default "Tamrel packager <nobody@tamrel.invalid>")
+endif()
+set(TAMREL_MAINTAINER "${maintainer_default}" CACHE STRING
+    "Who answers for the Debian package, as \"Name <address>\"")
 
 # The home page and the screenshot published there, in the AppStream data only when there is a
 # home page: software centres fetch what the data names.
@@ -25,12 +39,13 @@ configure_file(data/${TAMREL_APP_ID}.metainfo.xml.in ${TAMREL_APP_ID}.metainfo.x
 # Debian wants man pages and changelogs compressed, and without a time stamp in the gzip header
 # so that the package is reproducible.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-foreach(source tamrel.1 changelog)
+configure_file(data/changelog.in changelog @ONLY)
+foreach(source ${CMAKE_CURRENT_SOURCE_DIR}/data/tamrel.1 ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+    get_filename_component(name ${source} NAME)
     add_custom_command(
-        OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${source}.gz
-        COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/data/${source}
-                > ${CMAKE_CURRENT_BINARY_DIR}/${source}.gz
-        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/${source}
+        OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
+        COMMAND ${GZIP_PROGRAM} -9nc ${source} > ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
+        DEPENDS ${source}
         VERBATIM)
 endforeach()
 add_custom_target(compressed_docs ALL
