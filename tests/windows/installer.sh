@@ -69,14 +69,24 @@ listing() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 expected_files=$(printf '%s\n' LICENSE.txt NOTICES.txt Uninstall.exe tamrel.exe | sort)
 # Waits until no uninstaller of Tamrel works any more: the one started returns at once, having
 # copied itself away (into a folder ~nsu*.tmp) and started its copy, which does the work.
+# Only this test's own: the machine is shared, and another Wine prefix's uninstallers are not
+# this test's to wait for.
+uninstaller_works() {
+    local pid
+    for pid in $(pgrep -u "$(id -u)" -f '~nsu[^ ]*\.tmp'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            return 0
+    done
+    return 1
+}
 await_uninstaller() {
     # The copy may not show yet when the first one has returned: it is given a few seconds to.
     for _ in $(seq 30); do
-        pgrep -f '~nsu[^ ]*\.tmp' >/dev/null && break
+        uninstaller_works && break
         sleep 0.1
     done
     for _ in $(seq 120); do
-        pgrep -f '~nsu[^ ]*\.tmp' >/dev/null || return 0
+        uninstaller_works || return 0
         sleep 0.5
     done
     fail "an uninstaller still works after a minute"
