@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -26,19 +27,44 @@
 
 namespace {
 
+// For measuring what each piece below buys: TAMREL_MEMORY_OFF names pieces to leave out, by the
+// names the benchmarks' on/off table uses.
+bool Off(const char* piece) noexcept {
+    const char* off = std::getenv("TAMREL_MEMORY_OFF");
+    if (off == nullptr) {
+        return false;
+    }
+    const std::size_t length = std::strlen(piece);
+    for (const char* at = std::strstr(off, piece); at != nullptr; at = std::strstr(at + 1, piece)) {
+        const bool starts = at == off || at[-1] == ',';
+        const bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const bool heapPagesOff = Off("heap-pages");
+const bool prepareOff = Off("prepare-heap");
+const bool captionPagesOff = Off("caption-pages");
+const bool spacePagesOff = Off("space-pages");
+const bool mergeOff = Off("merge");
+const bool trimOff = Off("trim");
+
 #if defined(__GLIBC__)
 // The C library hands the top of its heap back to the system whenever more than a little of it
 // is free; lists built and freed again and again (the intersection's) would then take every page
 // anew from the system each time, at a fault a page. Freed memory stays with the program until
 // ReturnFreedMemory hands it back, which the window does when the user drops a list.
-const bool freedMemoryKept = mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
+const bool freedMemoryKept = !Off("trim-threshold") && mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
 
 // Setting the above also holds the size from which a block gets a mapping of its own, which the
 // library otherwise raises as large blocks are freed, up to 32 MB. Held at 128 KB, every buffer of
 // the clipboard's text or of a line would come fresh from the system, at a fault a page; held at
 // the top, such buffers reuse the heap's pages, as the library's own raising would have them do.
 constexpr int MappedFrom = 32 << 20;
-const bool mappedFromSet = mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
+const bool mappedFromSet = !Off("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
 #if defined(__linux__)
 // PrepareHeap grows the heap through blocks of this size, below the size above.
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;
@@ -135,7 +161,7 @@ void AdviseHeap(bool large) noexcept {
 void* ZeroedPages(std::size_t bytes) {
     CheckAllocation();
 #if defined(__linux__)
-    if (bytes >= LargePage && bytes % LargePage == 0) {
+    if (bytes >= LargePage && bytes % LargePage == 0 && !spacePagesOff) {
         return LargePages(bytes);
     }
     void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -160,6 +186,9 @@ void* ZeroedPages(std::size_t bytes) {
 
 void AdviseLargePages(void* memory, std::size_t bytes) noexcept {
 #if defined(__linux__)
+    if (captionPagesOff) {
+        return;
+    }
     const auto start = reinterpret_cast<std::uintptr_t>(memory);
     const std::uintptr_t first = (start + LargePage - 1) & ~(std::uintptr_t{LargePage} - 1);
     const std::uintptr_t end = (start + bytes) & ~(std::uintptr_t{LargePage} - 1);
@@ -178,6 +207,9 @@ void NoteFreedNodes(std::size_t bytes) noexcept {
 
 std::size_t PrepareHeap(std::size_t bytes) noexcept {
 #if defined(__GLIBC__) && defined(__linux__)
+    if (prepareOff) {
+        return 0;
+    }
     if (freedNodeBytes != 0) {
         const std::size_t served = std::min(freedNodeBytes, bytes);
         freedNodeBytes -= served;
@@ -213,7 +245,9 @@ std::size_t PrepareHeap(std::size_t bytes) noexcept {
 
 void AdviseHeapLargePages() noexcept {
 #if defined(__GLIBC__) && defined(__linux__)
-    AdviseHeap(true);
+    if (!heapPagesOff) {
+        AdviseHeap(true);
+    }
 #endif
 }
 
@@ -245,6 +279,9 @@ void ReleasePages(void* pages, std::size_t bytes) noexcept {
 
 void MergeFreedNodes() noexcept {
 #if defined(__GLIBC__)
+    if (mergeOff) {
+        return;
+    }
     // A request beyond the small sizes, which the library serves neither from its per-thread cache
     // nor from the quick lists, merges them first.
     // Held through a volatile, so that the compiler does not drop the pair as doing nothing.
@@ -256,7 +293,9 @@ void MergeFreedNodes() noexcept {
 
 void ReturnFreedMemory() noexcept {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (!trimOff) {
+        malloc_trim(0);
+    }
 #endif
 #if defined(__GLIBC__) && defined(__linux__)
     AdviseHeap(false);
