@@ -21,6 +21,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -496,7 +498,8 @@ LargeRun MeasureLarge(const char* program, std::int64_t dist, std::size_t size, 
     std::vector<double> model, flat;
     for (int i = 0; i <= runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(BuildIntersection(first, second, matches, result, space));
+        benchmark::DoNotOptimize(
+            TIntersectionRun(first, second, MatchesCeiling, space).Finish(matches, result));
         const auto middle = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(limit.Run(first, second, false));
         const auto end = std::chrono::steady_clock::now();
@@ -562,6 +565,81 @@ void PrintRatio() {
     std::printf("%.2f\n", worst);
 }
 
+// A plain intersection of two vectors through std::unordered_set, with the same result: each
+// common value once, in the order of its last occurrence in first.
+std::vector<std::int32_t> UnorderedSetIntersection(const std::vector<std::int32_t>& first,
+                                                   const std::vector<std::int32_t>& second) {
+    const std::unordered_set<std::int32_t> inSecond(second.begin(), second.end());
+    std::unordered_set<std::int32_t> taken;
+    std::vector<std::int32_t> result;
+    for (auto value = first.rbegin(); value != first.rend(); ++value) {
+        if (inSecond.contains(*value) && taken.insert(*value).second) {
+            result.push_back(*value);
+        }
+    }
+    std::reverse(result.begin(), result.end());
+    return result;
+}
+
+// Seconds a call of work takes, in batches long enough for the clock, two kinds of work taken
+// in turns batch after batch so that the machine's ups and downs fall on both alike: the medians.
+template <typename First, typename Second>
+std::pair<double, double> MedianSecondsInTurns(std::size_t calls, First first, Second second) {
+    constexpr int Batches = 15;
+    std::vector<double> firsts, seconds;
+    const auto batch = [calls](auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t call = 0; call < calls; ++call) {
+            work();
+        }
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        return spent.count() / static_cast<double>(calls);
+    };
+    for (int i = 0; i < Batches; ++i) {
+        firsts.push_back(batch(first));
+        seconds.push_back(batch(second));
+    }
+    std::ranges::sort(firsts);
+    std::ranges::sort(seconds);
+    return {firsts[Batches / 2], seconds[Batches / 2]};
+}
+
+// What a run costs on short lists against the plain intersection: no more than its work, with no
+// fixed cost of its own however short the lists.
+int PrintSmallRuns() {
+    std::printf("BuildIntersection against std::unordered_set over two vectors, microseconds a "
+                "run (medians of 15 batches)\n");
+    std::printf("  %-5s %8s %12s %14s %7s\n", "dist", "n", "lists", "unordered_set", "ratio");
+    bool met = true;
+    for (std::int64_t dist : distributions) {
+        for (std::size_t n :
+             {std::size_t{10}, std::size_t{100}, std::size_t{1000}, std::size_t{10000}}) {
+            const Input input = MakeInput(dist, n);
+            TIntList first, second, matches, result;
+            Fill(first, input.first);
+            Fill(second, input.second);
+            // Some tens of milliseconds a batch.
+            const std::size_t calls = std::max<std::size_t>(1, 200000 / n);
+            const auto [lists, plain] = MedianSecondsInTurns(
+                calls,
+                [&] {
+                    benchmark::DoNotOptimize(BuildIntersection(first, second, matches, result));
+                },
+                [&] {
+                    benchmark::DoNotOptimize(
+                        UnorderedSetIntersection(input.first, input.second).data());
+                });
+            const double ratio = lists / plain;
+            met = met && ratio <= 2;
+            std::printf("  %-5lld %8zu %12.2f %14.2f %7.2f\n", static_cast<long long>(dist), n,
+                        lists * 1e6, plain * 1e6, ratio);
+        }
+    }
+    std::printf("  goal: at most 2 times the plain intersection at every size: %s\n",
+                met ? "met" : "NOT MET");
+    return met ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -572,6 +650,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--ratio") {
         PrintRatio();
         return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--small") {
+        return PrintSmallRuns();
     }
     if (argc == 2 && std::string_view(argv[1]) == "--phases") {
         PrintPhases();

@@ -9,6 +9,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,40 +31,73 @@ static_assert(std::ranges::all_of(StepWeights, [](double weight) { return weight
 
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result) {
-    return BuildIntersection(first, second, matches, result, MatchesCeiling);
-}
-
-bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
-                       TIntList& result, std::size_t ceiling) {
-    TIntersectionSpace space; // given back as it goes
-    return BuildIntersection(first, second, matches, result, space, ceiling);
-}
-
-bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
-                       TIntList& result, TIntersectionSpace& space, std::size_t ceiling) {
     // The working list goes first, as the run would drop it anyway: its nodes' memory then
     // serves the new ones.
     ClearList(matches);
-    TIntersectionRun run(first, second, ceiling, space);
-    while (!run.Advance(std::numeric_limits<std::size_t>::max())) {
+    // A workspace for short lists is kept for the next call: made afresh, its table alone would
+    // cost more than the run's work on them. One for long lists goes back to the system.
+    constexpr std::size_t KeptSpaceBytes = std::size_t{256} << 10;
+    thread_local TIntersectionSpace space;
+    const auto release = [] {
+        if (space.Bytes() > KeptSpaceBytes) {
+            space.Release();
+        }
+    };
+    try {
+        TIntersectionRun run(first, second, MatchesCeiling, space);
+        const bool found = run.Finish(matches, result);
+        release();
+        return found;
+    } catch (...) {
+        release();
+        throw;
     }
-    TDroppedNodes dropped; // the old entries and values, freed as it goes
-    run.Commit(matches, result, dropped);
-    return run.Found();
 }
 
-void TValueBlocks::AddBlock() {
-    blocks_.reserve(blocks_.size() + 1);
-    blocks_.push_back(static_cast<std::uint32_t*>(ZeroedPages(BlockSize * sizeof(std::uint32_t))));
+bool TIntersectionRun::Finish(TIntList& matches, TIntList& result) {
+    while (!Advance(std::numeric_limits<std::size_t>::max())) {
+    }
+    TDroppedNodes dropped; // the old entries and values, freed as it goes
+    Commit(matches, result, dropped);
+    return Found();
+}
+
+void TValueBlocks::Grow() {
+    if (capacity_ >= BlockSize) {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(
+            static_cast<std::uint32_t*>(ZeroedPages(BlockSize * sizeof(std::uint32_t))));
+        capacity_ += BlockSize;
+        return;
+    }
+    const std::size_t grown = capacity_ == 0 ? FirstBlockSize : capacity_ * 2;
+    auto* first = static_cast<std::uint32_t*>(ZeroedPages(grown * sizeof(std::uint32_t)));
+    if (blocks_.empty()) {
+        try {
+            blocks_.push_back(first);
+        } catch (...) {
+            ReleasePages(first, grown * sizeof(std::uint32_t));
+            throw;
+        }
+    } else {
+        std::copy_n(blocks_[0], size_, first);
+        ReleasePages(std::exchange(blocks_[0], first), capacity_ * sizeof(std::uint32_t));
+    }
+    capacity_ = grown;
 }
 
 void TValueBlocks::Release() noexcept {
-    for (std::uint32_t* block : blocks_) {
-        ReleasePages(block, BlockSize * sizeof(std::uint32_t));
+    if (!blocks_.empty()) {
+        // The first block is the only one that may be shorter than a whole one.
+        ReleasePages(blocks_[0], std::min(capacity_, BlockSize) * sizeof(std::uint32_t));
+        for (std::size_t block = 1; block < blocks_.size(); ++block) {
+            ReleasePages(blocks_[block], BlockSize * sizeof(std::uint32_t));
+        }
     }
     blocks_.clear();
     blocks_.shrink_to_fit();
     size_ = 0;
+    capacity_ = 0;
 }
 
 TIntersectionRun::TIntersectionRun(const TIntList& first, const TIntList& second,

@@ -19,22 +19,17 @@ inline constexpr std::string_view NoCommonText = "Нет повторений!";
 inline constexpr std::size_t MatchesCeiling = std::size_t{1} << 20;
 
 // Builds the intersection of first and second, which are only read. While the pairs of equal
-// elements number at most the ceiling, matches is rebuilt with one entry per pair, in the order of
-// first; above it, with one entry per element of first that has a partner in second, so that it
+// elements number at most MatchesCeiling, matches is rebuilt with one entry per pair, in the order
+// of first; above it, with one entry per element of first that has a partner in second, so that it
 // is never longer than first. When anything is common, result is rebuilt with each common value
 // once, in the order of the value's last occurrence in first, the same either way.
 // When nothing is common, result is left as it was: the window then shows the no-common text and
 // never the old result, so it need not be rebuilt. Returns whether anything is common.
-// Takes time linear in the lengths of the two lists and of matches.
+// Takes time linear in the lengths of the two lists and of matches, and memory in proportion to
+// them: its workspace is given back as it returns. A run taken a part at a time, with a ceiling of
+// its own or a workspace kept for the next run, is a TIntersectionRun.
 bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
                        TIntList& result);
-bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
-                       TIntList& result, std::size_t ceiling);
-// The same, laying out its workspace in space, which keeps it for the next run.
-class TIntersectionSpace;
-bool BuildIntersection(const TIntList& first, const TIntList& second, TIntList& matches,
-                       TIntList& result, TIntersectionSpace& space,
-                       std::size_t ceiling = MatchesCeiling);
 
 // The line shown for a run: the prefix and the values of result with nothing between them, or
 // the no-common text.

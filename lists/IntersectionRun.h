@@ -11,7 +11,9 @@
 
 // Values laid out in order, in blocks of a fixed size: growing never moves what is there, so that
 // laying out millions costs the same for each, with no step that copies them all. The blocks are
-// whole pages of the system's, two megabytes each, which it can back with large pages.
+// whole pages of the system's, two megabytes each, which it can back with large pages. The first
+// block starts small and doubles until it is whole, so that a run on short lists takes no more
+// memory than they need: copying it as it doubles costs at most its final size once more.
 class TValueBlocks {
 public:
     TValueBlocks() = default;
@@ -20,8 +22,8 @@ public:
     ~TValueBlocks() { Release(); }
 
     void PushBack(std::uint32_t value) {
-        if (size_ == blocks_.size() * BlockSize) {
-            AddBlock();
+        if (size_ == capacity_) {
+            Grow();
         }
         blocks_[size_ >> BlockBits][size_ & BlockMask] = value;
         ++size_;
@@ -35,19 +37,20 @@ public:
     // Empties it and gives the blocks back.
     void Release() noexcept;
     // The memory it holds.
-    std::size_t Bytes() const noexcept {
-        return blocks_.size() * BlockSize * sizeof(std::uint32_t);
-    }
+    std::size_t Bytes() const noexcept { return capacity_ * sizeof(std::uint32_t); }
 
 private:
     static constexpr std::size_t BlockBits = 19;
     static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
     static constexpr std::size_t BlockMask = BlockSize - 1;
+    static constexpr std::size_t FirstBlockSize = 64;
 
-    void AddBlock();
+    void Grow();
 
     std::vector<std::uint32_t*> blocks_;
     std::size_t size_ = 0;
+    // Values that fit in the blocks: a whole number of blocks once the first is whole.
+    std::size_t capacity_ = 0;
 };
 
 // What a run lays out: the table, the lists' values in order and the values it keeps. Hundreds of
@@ -129,6 +132,9 @@ public:
     // Once done: matches takes the new entries; result the new values when anything is common,
     // and is left as it was otherwise. The nodes they held go to dropped.
     void Commit(TIntList& matches, TIntList& result, TDroppedNodes& dropped) noexcept;
+    // Takes every step left at once and commits, freeing what matches and result held; returns
+    // whether anything is common.
+    bool Finish(TIntList& matches, TIntList& result);
     // Hands what the run built to dropped, for a run that ends without its commit.
     void Drop(TDroppedNodes& dropped) noexcept;
 

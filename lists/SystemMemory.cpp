@@ -71,6 +71,9 @@ constexpr std::size_t HeapBlock = std::size_t{16} << 20;
 #endif
 #endif
 
+// Below this, ZeroedPages takes its memory from the heap.
+constexpr std::size_t SmallestPages = std::size_t{2} << 20;
+
 // The bytes of nodes freed since memory was last handed back, and not yet counted as readied.
 std::size_t freedNodeBytes = 0;
 
@@ -160,6 +163,15 @@ void AdviseHeap(bool large) noexcept {
 
 void* ZeroedPages(std::size_t bytes) {
     CheckAllocation();
+    if (bytes < SmallestPages) {
+        // Less than a large page comes from the heap, where a short run's workspace costs no
+        // call to the system.
+        void* memory = std::calloc(bytes, 1);
+        if (memory == nullptr) {
+            throw std::bad_alloc();
+        }
+        return memory;
+    }
 #if defined(__linux__)
     if (bytes >= LargePage && bytes % LargePage == 0 && !spacePagesOff) {
         return LargePages(bytes);
@@ -264,6 +276,10 @@ void PreparePages(void* pages, std::size_t bytes) noexcept {
 
 void ReleasePages(void* pages, std::size_t bytes) noexcept {
     if (pages == nullptr) {
+        return;
+    }
+    if (bytes < SmallestPages) {
+        std::free(pages);
         return;
     }
 #if defined(__linux__)

@@ -1,5 +1,7 @@
-// The intersection's table: colliding values, and a table reset for the next run.
+// The intersection's workspace: the table's colliding values and its reset for the next run, and
+// the values laid out in blocks.
 #include "ValueTable.h"
+#include "IntersectionRun.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,45 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ValueTableReset,
                          ::testing::Values(ResetCase{"AsMany", 1000, 1000, true},
                                            ResetCase{"Fewer", 1000, 10, true},
                                            ResetCase{"More", 10, 100000, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct BlocksCase {
+    const char* name;
+    std::size_t first;  // values laid out in the first run
+    std::size_t second; // and in the next, with the blocks kept
+};
+
+class ValueBlocksGrowth : public ::testing::TestWithParam<BlocksCase> {};
+
+// The first block doubles, and is copied, until it is whole; then whole blocks follow. A value
+// lost or moved at a doubling or at a block's border would show as a wrong value read back.
+TEST_P(ValueBlocksGrowth, KeepsEveryValueWhereItWasLaidOut) {
+    const BlocksCase& c = GetParam();
+    TValueBlocks blocks;
+    for (std::size_t run = 0; run < 2; ++run) {
+        const std::size_t count = run == 0 ? c.first : c.second;
+        const std::uint32_t offset = run == 0 ? 1 : 7000000;
+        blocks.Clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.PushBack(static_cast<std::uint32_t>(i) + offset);
+        }
+        ASSERT_EQ(blocks.Size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(blocks[i], static_cast<std::uint32_t>(i) + offset)
+                << "run " << run << ", " << i;
+        }
+        EXPECT_GE(blocks.Bytes(), count * sizeof(std::uint32_t));
+    }
+    blocks.Release();
+    EXPECT_EQ(blocks.Bytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ValueBlocksGrowth,
+                         ::testing::Values(BlocksCase{"Empty", 0, 0},
+                                           BlocksCase{"FirstSizeExactly", 64, 65},
+                                           BlocksCase{"SmallThenLonger", 100, 5000},
+                                           BlocksCase{"WholeFirstBlock", 524288, 524289},
+                                           BlocksCase{"SeveralBlocksThenFew", 1500000, 10}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -64,8 +64,8 @@ inline int CompareWithReference(const TRandomShape& shape) {
 
         const bool found =
             shape.KeptSpace
-                ? BuildIntersection(first, second, matches, result, space, shape.Ceiling)
-                : BuildIntersection(first, second, matches, result, shape.Ceiling);
+                ? TIntersectionRun(first, second, shape.Ceiling, space).Finish(matches, result)
+                : TIntersectionRun(first, second, shape.Ceiling).Finish(matches, result);
         const bool expected = ReferenceIntersection(first, second, expectedMatches, expectedResult);
 
         const auto fail = [&](const char* what) {
