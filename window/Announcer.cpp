@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr qsizetype AnnouncedLength = 256;
-
 class TAnnouncerAccessible : public QAccessibleObject {
 public:
     explicit TAnnouncerAccessible(TAnnouncer* announcer) : QAccessibleObject(announcer) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Caption.h"
 #include "DisplayLabel.h"
 
 #include <QString>
@@ -19,12 +20,14 @@ public:
     void Append(QStringView text);
     // Characters below 128 only, such as digits.
     void AppendAscii(std::string_view text);
+    // Characters [start, start + length) of another caption.
+    void AppendPart(const TCaption& from, qsizetype start, qsizetype length);
     qsizetype Size() const { return text_.size(); }
     // Gives label the caption built, which this then no longer holds.
     void ShowIn(TDisplayLabel& label) noexcept;
 
 private:
     const TDisplayLabel* label_;
-    QString text_;
+    TCaption text_;
     qreal width_ = 0;
 };

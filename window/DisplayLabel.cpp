@@ -50,11 +50,12 @@ void TDisplayLabel::MeasureCharacters() {
     narrowestAdvance_ = std::max(static_cast<int>(narrowest), 1);
 }
 
-qreal TDisplayLabel::WidthOf(QStringView text) const {
+qreal TDisplayLabel::WidthOf(const TCaption& text) const {
     if (text.size() <= WholeMeasureLimit) {
-        return QFontMetricsF(font()).horizontalAdvance(text.toString());
+        return QFontMetricsF(font()).horizontalAdvance(text.ToString());
     }
-    return TextWidth(text);
+    const auto [head, tail] = text.Parts(0, text.size());
+    return TextWidth(head) + AsciiWidth(tail);
 }
 
 qreal TDisplayLabel::TextWidth(QStringView text) const {
@@ -80,12 +81,13 @@ void TDisplayLabel::Resize() {
     update();
 }
 
-void TDisplayLabel::SetCaption(QString text) {
-    const qreal width = WidthOf(text);
-    TakeCaption(std::move(text), width);
+void TDisplayLabel::SetCaption(const QString& text) {
+    TCaption caption(text);
+    const qreal width = WidthOf(caption);
+    TakeCaption(std::move(caption), width);
 }
 
-void TDisplayLabel::SetCaption(QString text, qreal width) noexcept {
+void TDisplayLabel::SetCaption(TCaption text, qreal width) noexcept {
     // A short text is measured whole, as SetCaption(text) measures it.
     qreal measured = width;
     if (text.size() <= WholeMeasureLimit) {
@@ -98,18 +100,18 @@ void TDisplayLabel::SetCaption(QString text, qreal width) noexcept {
     TakeCaption(std::move(text), measured);
 }
 
-void TDisplayLabel::TakeCaption(QString text, qreal width) noexcept {
+void TDisplayLabel::TakeCaption(TCaption text, qreal width) noexcept {
     if (text == caption_) {
         return;
     }
     textWidth_ = width;
-    const QString old = std::exchange(caption_, std::move(text));
+    const TCaption old = std::exchange(caption_, std::move(text));
     // The text is in place. What follows tells screen readers and the layout of it, and may ask
     // for memory: when none is left, the label still shows the text of its list, only its size
     // and the screen reader's copy lag behind.
     try {
         if (old.size() <= AccessibleChangeLimit && caption_.size() <= AccessibleChangeLimit) {
-            QAccessibleTextUpdateEvent changed(this, 0, old, caption_);
+            QAccessibleTextUpdateEvent changed(this, 0, old.ToString(), caption_.ToString());
             QAccessible::updateAccessibility(&changed);
         } else {
             // Sent whole, the old and the new caption would each cross the bus in one message.
@@ -124,30 +126,32 @@ void TDisplayLabel::TakeCaption(QString text, qreal width) noexcept {
 
 void TDisplayLabel::MakeRoom(qsizetype more) {
     const qsizetype needed = caption_.size() + more;
-    if (needed > caption_.capacity()) {
+    if (needed > caption_.Capacity()) {
         // Grown by half again, so that entering element after element costs the same at any
         // length.
-        caption_.reserve(std::max(needed, caption_.capacity() + caption_.capacity() / 2));
+        caption_.Reserve(std::max(needed, caption_.Capacity() + caption_.Capacity() / 2) -
+                         caption_.size());
     }
 }
 
-void TDisplayLabel::AppendCaption(QStringView more) {
-    if (more.isEmpty()) {
+void TDisplayLabel::AppendCaption(std::string_view more) {
+    if (more.empty()) {
         return;
     }
-    MakeRoom(more.size());
+    MakeRoom(static_cast<qsizetype>(more.size()));
     const qsizetype at = caption_.size();
-    // Appended in place: the caption grows geometrically and is not shared, so an entry costs
-    // the same however long the list already is. With the room made, this cannot fail.
-    caption_.append(more);
+    // Appended in place: the caption grows geometrically, so an entry costs the same however
+    // long the list already is. With the room made, this cannot fail.
+    caption_.AppendAscii(more);
     // The text is in place, as its list is; what follows may ask for memory, and when none is
     // left only the label's size and the screen reader's copy lag behind.
     try {
-        textWidth_ =
-            caption_.size() <= WholeMeasureLimit ? WidthOf(caption_) : textWidth_ + WidthOf(more);
+        textWidth_ = caption_.size() <= WholeMeasureLimit ? WidthOf(caption_)
+                                                          : textWidth_ + WidthOf(TCaption(more));
         if (more.size() <= AccessibleChangeLimit && caption_.size() <= AccessibleTextLimit) {
             QAccessibleTextInsertEvent inserted(
-                this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)), more.toString());
+                this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)),
+                QString::fromLatin1(more.data(), static_cast<qsizetype>(more.size())));
             QAccessible::updateAccessibility(&inserted);
         } else {
             QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -192,8 +196,9 @@ QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* copy = menu->addAction(QString::fromUtf16(CopyItemText));
     copy->setEnabled(!caption_.isEmpty());
-    connect(copy, &QAction::triggered, this,
-            [this] { Guard([this] { QGuiApplication::clipboard()->setText(caption_); }); });
+    connect(copy, &QAction::triggered, this, [this] {
+        Guard([this] { QGuiApplication::clipboard()->setText(caption_.ToString()); });
+    });
     QAction* copyList = menu->addAction(QString::fromUtf16(CopyAsListItemText));
     const TIntList* list = ListShown();
     copyList->setEnabled(list != nullptr && list->Started);
@@ -215,7 +220,7 @@ void TDisplayLabel::paintEvent(QPaintEvent* event) {
     // Every character is at least as wide as the narrowest, so this many cover the part of the
     // label that is being painted; the rest would be clipped anyway.
     const qsizetype visible = (event->rect().right() - area.left()) / narrowestAdvance_ + 2;
-    const QString shown = caption_.left(std::max<qsizetype>(visible, 0));
+    const QString shown = caption_.Mid(0, std::max<qsizetype>(visible, 0));
     QPainter painter(this);
     // Drawn as a plain label draws its text: at the left, centred in its height.
     style()->drawItemText(&painter, area, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Caption.h"
 #include "IntList.h"
 
 #include <QFrame>
@@ -28,17 +29,19 @@ public:
     explicit TDisplayLabel(QWidget* parent = nullptr);
 
     // The caption: every view of the text (painting, size, tooltip, copy, what a screen reader
-    // reads) is served from here.
-    const QString& text() const { return caption_; }
+    // reads) is served from here, made from the part that each needs.
+    const TCaption& Caption() const { return caption_; }
+    // The whole text, made afresh: for short captions, and for tests.
+    QString text() const { return caption_.ToString(); }
 
     // Replaces the text and takes the size of it.
-    void SetCaption(QString text);
-    // The same for a text whose width has been measured already, through TextWidth; nothing in
-    // it can fail, so that a list and its line change together.
-    void SetCaption(QString text, qreal width) noexcept;
-    // Adds to the end of the text and grows by the width of what was added. Once MakeRoom has
-    // made room for it, it cannot fail.
-    void AppendCaption(QStringView more);
+    void SetCaption(const QString& text);
+    // The same for a text whose width has been measured already, through TextWidth and
+    // AsciiWidth; nothing in it can fail, so that a list and its line change together.
+    void SetCaption(TCaption text, qreal width) noexcept;
+    // Adds characters below 128 to the end of the text and grows by their width. Once MakeRoom
+    // has made room for them, it cannot fail.
+    void AppendCaption(std::string_view more);
     // Makes room for more characters at the end of the text, so that appending them cannot fail.
     // Throws std::bad_alloc when there is no memory for it; the text is then as it was.
     void MakeRoom(qsizetype more);
@@ -74,13 +77,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    qreal WidthOf(QStringView text) const;
+    qreal WidthOf(const TCaption& text) const;
     void MeasureCharacters();
     void Resize();
     // Replaces the text with one of the given width.
-    void TakeCaption(QString text, qreal width) noexcept;
+    void TakeCaption(TCaption text, qreal width) noexcept;
 
-    QString caption_;
+    TCaption caption_;
     qreal textWidth_ = 0;
     std::array<qreal, 128> asciiAdvance_{};
     int narrowestAdvance_ = 1;

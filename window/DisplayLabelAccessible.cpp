@@ -2,7 +2,6 @@
 #include "DisplayLabelAccessible.h"
 
 #include "DisplayLabel.h"
-#include "TipText.h"
 
 #include <QAccessibleWidget>
 
@@ -29,7 +28,7 @@ public:
     // time; the whole of a long list stays available through the text interface.
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name) {
-            return ShortenedInTheMiddle(Caption(), AccessibleChangeLimit);
+            return Caption().Shortened(AccessibleChangeLimit);
         }
         return QAccessibleWidget::text(type);
     }
@@ -47,14 +46,14 @@ public:
 
     // The text a screen reader reads: the caption, or its start and its end when it is long.
     QString text(int startOffset, int endOffset) const override {
-        const QString& caption = Caption();
+        const TCaption& caption = Caption();
         if (caption.size() > AccessibleTextLimit) {
-            return ShortenedInTheMiddle(caption, AccessibleTextLimit)
+            return caption.Shortened(AccessibleTextLimit)
                 .mid(startOffset, std::max(endOffset - startOffset, 0));
         }
         const qsizetype start = std::clamp<qsizetype>(startOffset, 0, caption.size());
         const qsizetype end = std::clamp<qsizetype>(endOffset, start, caption.size());
-        return caption.mid(start, end - start);
+        return caption.Mid(start, end - start);
     }
     int characterCount() const override {
         return static_cast<int>(std::min(Caption().size(), AccessibleTextLimit));
@@ -69,7 +68,9 @@ public:
     }
 
 private:
-    const QString& Caption() const { return static_cast<const TDisplayLabel*>(widget())->text(); }
+    const TCaption& Caption() const {
+        return static_cast<const TDisplayLabel*>(widget())->Caption();
+    }
 };
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "Utf8.h"
 
 void TShownList::Append(std::int32_t value) const {
-    const QString digits = FromUtf8(DecimalText(value));
+    const std::string digits = DecimalText(value);
     // The room first: once the node is linked, nothing may fail.
-    Display->MakeRoom(digits.size());
+    Display->MakeRoom(static_cast<qsizetype>(digits.size()));
     AppendValue(List, value);
     ++Length;
     Display->AppendCaption(digits);

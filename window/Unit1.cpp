@@ -481,7 +481,7 @@ void TForm1::CopyAsList(const TDisplayLabel* line, const TIntList* list) {
     if (!CommandsOpen()) {
         return;
     }
-    work_.Start(std::make_unique<TListCopy>(*list, line->text().size()), TFirstSlice::Now);
+    work_.Start(std::make_unique<TListCopy>(*list, line->Caption().size()), TFirstSlice::Now);
 }
 
 void TForm1::Edit1PasteAsList() {
@@ -536,7 +536,7 @@ void TForm1::ResultShown(bool found) noexcept {
     resultShown_ = found;
     // The line changes where the focus is not; a screen reader is told the result outright.
     try {
-        announcer_->Announce(Label5->text());
+        announcer_->Announce(Label5->Caption().Shortened(AnnouncedLength));
     } catch (...) {
         // The result is shown; only the screen reader's word of it is lost.
     }

@@ -174,7 +174,7 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
 }
 
 void TListPaste::CopyLine() {
-    const QString& shown = shown_.Display->text();
+    const TCaption& shown = shown_.Display->Caption();
     if (copied_ == 0) {
         // The digits of the pieces take about as many characters as the pieces themselves; more
         // only for hexadecimal ones, which the caption then grows for.
@@ -182,7 +182,7 @@ void TListPaste::CopyLine() {
         line_.Reserve(shown.size() + text_.size());
     }
     const qsizetype part = std::min(shown.size() - copied_, CharactersAtATime);
-    line_.Append(QStringView(shown).mid(copied_, part));
+    line_.AppendPart(shown, copied_, part);
     copied_ += part;
     if (copied_ == shown.size()) {
         phase_ = TPhase::Enter;
@@ -233,7 +233,7 @@ void TListPaste::CountRest() {
 }
 
 double TListPaste::Progress() const {
-    const double line = LineCopyCost * static_cast<double>(shown_.Display->text().size());
+    const double line = LineCopyCost * static_cast<double>(shown_.Display->Caption().size());
     const double total = line + static_cast<double>(text_.size());
     if (total <= 0) {
         return 0;
