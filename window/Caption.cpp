@@ -26,11 +26,16 @@ void TCaption::Append(QStringView text) {
         tail_.shrink_to_fit();
     }
     head_.append(text.left(headLength));
-    const QStringView narrow = text.mid(headLength);
+    AppendAscii(text.mid(headLength));
+}
+
+void TCaption::AppendAscii(QStringView text) {
     const std::size_t at = tail_.size();
-    tail_.resize(at + static_cast<std::size_t>(narrow.size()));
-    std::transform(narrow.begin(), narrow.end(), tail_.begin() + static_cast<std::ptrdiff_t>(at),
-                   [](QChar c) { return static_cast<char>(c.unicode()); });
+    tail_.resize(at + static_cast<std::size_t>(text.size()));
+    char* out = tail_.data() + at;
+    for (const QChar c : text) {
+        *out++ = static_cast<char>(c.unicode());
+    }
 }
 
 std::pair<QStringView, std::string_view> TCaption::Parts(qsizetype start, qsizetype length) const {

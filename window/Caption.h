@@ -28,6 +28,7 @@ public:
     void Append(QStringView text);
     // Characters below 128 only.
     void AppendAscii(std::string_view text) { tail_.append(text); }
+    void AppendAscii(QStringView text);
     // Characters [start, start + length) of another caption.
     void AppendPart(const TCaption& from, qsizetype start, qsizetype length);
 

@@ -24,6 +24,13 @@ void TCaptionBuilder::AppendAscii(std::string_view text) {
     }
 }
 
+void TCaptionBuilder::AppendAscii(QStringView text) {
+    text_.AppendAscii(text);
+    if (width_ < QWIDGETSIZE_MAX) {
+        width_ += label_->TextWidth(text);
+    }
+}
+
 void TCaptionBuilder::AppendPart(const TCaption& from, qsizetype start, qsizetype length) {
     text_.AppendPart(from, start, length);
     if (width_ < QWIDGETSIZE_MAX) {

@@ -20,6 +20,7 @@ public:
     void Append(QStringView text);
     // Characters below 128 only, such as digits.
     void AppendAscii(std::string_view text);
+    void AppendAscii(QStringView text);
     // Characters [start, start + length) of another caption.
     void AppendPart(const TCaption& from, qsizetype start, qsizetype length);
     qsizetype Size() const { return text_.size(); }

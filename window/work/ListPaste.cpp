@@ -205,7 +205,8 @@ void TListPaste::Enter() {
         }
         if (const std::optional<std::int32_t> plain = PlainDecimal(piece)) {
             AppendValue(staged_, *plain);
-            line_.Append(piece);
+            // A plain decimal is digits and a sign only.
+            line_.AppendAscii(piece);
         } else if (const std::optional<std::int32_t> value = ParsePiece(piece)) {
             // Written otherwise ("+7", "007", "$1F"): the line shows the value's decimal text.
             AppendValue(staged_, *value);
