@@ -16,6 +16,12 @@ struct TNode {
 // readied for n nodes is readied for n times this.
 inline constexpr std::size_t NodeHeapBytes = sizeof(TNode) + 16;
 
+// Readies memory for about count nodes to come, made one after another, as a paste makes them
+// (PrepareHeap). Returns for how many it did: 0 where nothing is readied.
+inline std::size_t ReadyForNodes(std::size_t count) noexcept {
+    return PrepareHeap(count * NodeHeapBytes) / NodeHeapBytes;
+}
+
 // A singly linked list that grows at its end. Started is true exactly when First is set; Last is
 // the append position and the list always ends there. The list owns its nodes, so it cannot be
 // copied: two owners would free the same chain.

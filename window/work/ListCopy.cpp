@@ -1,9 +1,9 @@
 // A list's values one per line, onto the clipboard, as long work.
 #include "work/ListCopy.h"
 
+#include "AllocationFailure.h"
 #include "IntText.h"
 #include "ListText.h"
-#include "SystemMemory.h"
 #include "WindowTexts.h"
 
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // Paste as a list: the clipboard's numbers entered, all of them or none, as long work.
 #include "work/ListPaste.h"
 
+#include "AllocationFailure.h"
 #include "Announcer.h"
 #include "IntText.h"
 #include "Platform.h"
-#include "SystemMemory.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
 
@@ -134,9 +134,10 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
         switch (phase_) {
         case TPhase::Read: {
             if (read_ == nullptr) {
-                // The text, some bytes an element and more for its conversion to UTF-16, takes
-                // room that a list cleared just before may have handed back.
-                AdviseHeapLargePages();
+                // Readied before the text comes: the text, some bytes an element and more for its
+                // conversion to UTF-16, takes room that a list cleared just before may have
+                // handed back, and the nodes the room after it.
+                ReadyNodesAhead();
                 read_ = StartClipboardRead();
             }
             if (!read_->Wait(deadline)) {
@@ -189,13 +190,17 @@ void TListPaste::CopyLine() {
     }
 }
 
+void TListPaste::ReadyNodesAhead() noexcept {
+    // Some way ahead of the nodes as they come: the text only bounds their count, and memory
+    // readied for nodes that never come would stay taken.
+    const std::size_t nodes = ReadyForNodes(NodesReadiedAhead);
+    readied_ = nodes == 0 ? std::numeric_limits<qsizetype>::max()
+                          : entered_ + static_cast<qsizetype>(nodes);
+}
+
 void TListPaste::Enter() {
     if (entered_ + PiecesAtATime > readied_) {
-        // The heap readied some way ahead of the nodes as they come: the text only bounds their
-        // count, and memory readied for nodes that never come would stay taken.
-        const std::size_t bytes = PrepareHeap(NodesReadiedAhead * NodeHeapBytes);
-        readied_ = bytes == 0 ? std::numeric_limits<qsizetype>::max()
-                              : entered_ + static_cast<qsizetype>(bytes / NodeHeapBytes);
+        ReadyNodesAhead();
     }
     std::string digits;
     for (int i = 0; i < PiecesAtATime; ++i) {

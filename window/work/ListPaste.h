@@ -60,6 +60,7 @@ private:
     };
 
     void CopyLine();
+    void ReadyNodesAhead() noexcept;
     void Enter();
     void CountRest();
 

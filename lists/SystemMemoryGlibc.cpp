@@ -1,0 +1,153 @@
+// What the list model asks of Linux and the GNU C library.
+#include "SystemMemory.h"
+#include "SystemPages.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// For measuring what each piece below buys (bench/memory-pieces.sh): TAMREL_MEMORY_OFF names the
+// pieces to leave out, separated by commas.
+bool Off(const char* piece) noexcept {
+    const char* off = std::getenv("TAMREL_MEMORY_OFF");
+    if (off == nullptr) {
+        return false;
+    }
+    const std::size_t length = std::strlen(piece);
+    for (const char* at = std::strstr(off, piece); at != nullptr; at = std::strstr(at + 1, piece)) {
+        const bool starts = at == off || at[-1] == ',';
+        const bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const bool prepareOff = Off("prepare-heap");
+const bool heapPagesOff = Off("heap-pages");
+const bool mergeOff = Off("merge");
+const bool trimOff = Off("trim");
+
+// The size from which a block gets a mapping of its own. glibc starts at 128 KB and raises it as
+// large blocks are freed; held at its top from the start, the buffers of a paste's text and of a
+// line reuse the heap's pages instead of coming fresh from the system at a fault a page. The paste
+// of 10^6 and 10^7 numbers takes 1.3 to 1.6 times as long without it (bench/results/memory-pieces).
+constexpr int MappedFrom = 32 << 20;
+const bool mappedFromSet = !Off("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
+
+// PrepareHeap grows the heap through blocks of this size, below the size above.
+constexpr std::size_t HeapBlock = std::size_t{16} << 20;
+
+// The bytes of nodes freed since memory was last handed back, and not yet counted as readied.
+std::size_t freedNodeBytes = 0;
+
+// Where the heap begins, from the system's map of the program's memory; 0 when the map cannot be
+// read.
+std::uintptr_t ReadHeapStart() noexcept {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) {
+        return 0;
+    }
+    std::uintptr_t start = 0;
+    std::array<char, 512> line{};
+    while (start == 0 && std::fgets(line.data(), static_cast<int>(line.size()), maps) != nullptr) {
+        if (std::strstr(line.data(), "[heap]") != nullptr) {
+            start = static_cast<std::uintptr_t>(std::strtoull(line.data(), nullptr, 16));
+        }
+    }
+    std::fclose(maps);
+    return start;
+}
+
+// The whole heap, from its start to its top, advised to be backed by large pages or not: most of
+// the room within it is memory freed and handed back before, and filled in again a small page at
+// a time, by a list's nodes or a paste's text, each page would cost a fault of its own.
+void AdviseHeap(bool large) noexcept {
+    if (heapPagesOff) {
+        return;
+    }
+    static std::uintptr_t start = 0;
+    if (start == 0) {
+        start = ReadHeapStart();
+    }
+    const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (start == 0 || top <= start) {
+        return;
+    }
+    madvise(reinterpret_cast<void*>(start), top - start, large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+}
+
+} // namespace
+
+void* SystemPages(std::size_t bytes) noexcept {
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+}
+
+void FreeSystemPages(void* pages, std::size_t bytes) noexcept {
+    munmap(pages, bytes);
+}
+
+void NoteFreedNodes(std::size_t bytes) noexcept {
+    freedNodeBytes += bytes;
+}
+
+std::size_t PrepareHeap(std::size_t bytes) noexcept {
+    if (prepareOff) {
+        return 0;
+    }
+    if (freedNodeBytes != 0) {
+        const std::size_t served = std::min(freedNodeBytes, bytes);
+        freedNodeBytes -= served;
+        return served;
+    }
+    // The blocks, taken one after another from the top and freed again, leave a top of the heap
+    // that the nodes are then cut from. A gigabyte at a time at most.
+    constexpr std::size_t MostBlocks = 64;
+    std::array<void*, MostBlocks> blocks{};
+    std::size_t count = 0;
+    std::size_t readied = 0;
+    for (std::size_t covered = 0; covered < bytes && count < MostBlocks; covered += HeapBlock) {
+        void* block = std::malloc(HeapBlock);
+        if (block == nullptr) {
+            break;
+        }
+        blocks[count++] = block;
+        readied += HeapBlock;
+    }
+    while (count > 0) {
+        std::free(blocks[--count]);
+    }
+    if (readied != 0) {
+        AdviseHeap(true);
+    }
+    return readied;
+}
+
+void MergeFreedNodes() noexcept {
+    if (mergeOff) {
+        return;
+    }
+    // Held through a volatile, so that the compiler does not drop the pair as doing nothing.
+    constexpr std::size_t LargeRequest = 4096;
+    void* volatile block = std::malloc(LargeRequest);
+    std::free(block);
+}
+
+void ReturnFreedMemory() noexcept {
+    if (!trimOff) {
+        malloc_trim(0);
+    }
+    AdviseHeap(false);
+    freedNodeBytes = 0;
+}
