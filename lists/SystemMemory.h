@@ -40,7 +40,8 @@ inline void PrefetchForWrite(const void* address) noexcept {
 // advised to be backed by large pages until ReturnFreedMemory: ten million nodes then take a few
 // hundred faults instead of some eighty thousand. Nodes freed since memory was last handed back
 // wait in the C library's free lists and serve the next nodes first, at no fault; while some wait
-// (NoteFreedNodes), it counts them as readied instead of growing the heap.
+// (NoteFreedNodes), it counts them as readied instead of growing the heap. The size from which a
+// block gets a mapping of its own is held at 32 MB from the start for it.
 // Assumes: a block below that size comes from the top of the heap, and the heap is the mapping
 // the system names "[heap]", ending at sbrk(0). Checked by SystemMemoryTest.CountsFreedNodesFirst
 // and SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt.

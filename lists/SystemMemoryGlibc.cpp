@@ -38,10 +38,11 @@ const bool heapPagesOff = Off("heap-pages");
 const bool mergeOff = Off("merge");
 const bool trimOff = Off("trim");
 
-// The size from which a block gets a mapping of its own. glibc starts at 128 KB and raises it as
-// large blocks are freed; held at its top from the start, the buffers of a paste's text and of a
-// line reuse the heap's pages instead of coming fresh from the system at a fault a page. The paste
-// of 10^6 and 10^7 numbers takes 1.3 to 1.6 times as long without it (bench/results/memory-pieces).
+// The size from which a block gets a mapping of its own, held at the top of glibc's range from
+// the start: PrepareHeap's blocks, below it, then come from the top of the heap, which the nodes
+// are cut from (glibc starts at 128 KB and raises it only as large blocks are freed). Measured
+// alone it buys nothing beyond the spread of the runs (bench/results/memory-pieces); it stays for
+// PrepareHeap, and SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt depends on it.
 constexpr int MappedFrom = 32 << 20;
 const bool mappedFromSet = !Off("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
 
