@@ -3,6 +3,7 @@
 
 #include "SystemPages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -10,6 +11,10 @@ namespace {
 
 // Below this, ZeroedPages takes its memory from the heap.
 constexpr std::size_t SmallestPages = std::size_t{2} << 20;
+
+// Below this, LargeBuffer takes its memory from the heap; from it on, in whole large pages.
+constexpr std::size_t SmallestLargeBuffer = std::size_t{1} << 20;
+constexpr std::size_t LargePage = std::size_t{2} << 20;
 
 } // namespace
 
@@ -37,6 +42,33 @@ void ReleasePages(void* pages, std::size_t bytes) noexcept {
         std::free(pages);
     } else {
         FreeSystemPages(pages, bytes);
+    }
+}
+
+std::size_t LargeBufferBytes(std::size_t bytes) noexcept {
+    if (bytes < SmallestLargeBuffer) {
+        return bytes;
+    }
+    return (bytes + LargePage - 1) / LargePage * LargePage;
+}
+
+void* LargeBuffer(std::size_t bytes) {
+    void* buffer = bytes < SmallestLargeBuffer ? std::malloc(std::max<std::size_t>(bytes, 1))
+                                               : SystemLargePages(LargeBufferBytes(bytes));
+    if (buffer == nullptr) {
+        throw std::bad_alloc();
+    }
+    return buffer;
+}
+
+void ReleaseLargeBuffer(void* buffer, std::size_t bytes) noexcept {
+    if (buffer == nullptr) {
+        return;
+    }
+    if (bytes < SmallestLargeBuffer) {
+        std::free(buffer);
+    } else {
+        FreeSystemPages(buffer, LargeBufferBytes(bytes));
     }
 }
 

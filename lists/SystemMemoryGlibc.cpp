@@ -37,6 +37,7 @@ const bool prepareOff = Off("prepare-heap");
 const bool heapPagesOff = Off("heap-pages");
 const bool mergeOff = Off("merge");
 const bool trimOff = Off("trim");
+const bool linePagesOff = Off("line-pages");
 
 // The size from which a block gets a mapping of its own, held at the top of glibc's range from
 // the start: PrepareHeap's blocks, below it, then come from the top of the heap, which the nodes
@@ -93,6 +94,31 @@ void AdviseHeap(bool large) noexcept {
 void* SystemPages(std::size_t bytes) noexcept {
     void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return pages == MAP_FAILED ? nullptr : pages;
+}
+
+void* SystemLargePages(std::size_t bytes) noexcept {
+    if (linePagesOff) {
+        return SystemPages(bytes);
+    }
+    // Taken a large page longer than asked for, and cut to start at a large page's border: only
+    // whole, aligned large pages can be backed by one.
+    constexpr std::size_t LargePage = std::size_t{2} << 20;
+    const std::size_t mapped = bytes + LargePage;
+    void* pages = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(pages);
+    const std::uintptr_t aligned = (start + LargePage - 1) & ~(std::uintptr_t{LargePage} - 1);
+    if (aligned > start) {
+        munmap(pages, aligned - start);
+    }
+    const std::uintptr_t end = start + mapped;
+    if (end > aligned + bytes) {
+        munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    }
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
 }
 
 void FreeSystemPages(void* pages, std::size_t bytes) noexcept {

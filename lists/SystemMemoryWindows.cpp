@@ -11,6 +11,10 @@ void* SystemPages(std::size_t bytes) noexcept {
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
+void* SystemLargePages(std::size_t bytes) noexcept {
+    return SystemPages(bytes);
+}
+
 void FreeSystemPages(void* pages, std::size_t) noexcept {
     VirtualFree(pages, 0, MEM_RELEASE);
 }

@@ -10,7 +10,7 @@ constexpr char16_t Ellipsis = u'…';
 } // namespace
 
 void TCaption::Reserve(qsizetype more) {
-    tail_.reserve(tail_.size() + static_cast<std::size_t>(std::max<qsizetype>(more, 0)));
+    tail_.Reserve(tail_.size() + static_cast<std::size_t>(std::max<qsizetype>(more, 0)));
 }
 
 void TCaption::Append(QStringView text) {
@@ -21,18 +21,15 @@ void TCaption::Append(QStringView text) {
     if (headLength > 0 && !tail_.empty()) {
         // Wider characters after the narrow ones: what is there becomes head. No line of the
         // window is made so, but the text stays whole if one is.
-        head_.append(QLatin1StringView(tail_.data(), static_cast<qsizetype>(tail_.size())));
-        tail_.clear();
-        tail_.shrink_to_fit();
+        head_.append(QLatin1StringView(tail_.View().data(), static_cast<qsizetype>(tail_.size())));
+        tail_.Release();
     }
     head_.append(text.left(headLength));
     AppendAscii(text.mid(headLength));
 }
 
 void TCaption::AppendAscii(QStringView text) {
-    const std::size_t at = tail_.size();
-    tail_.resize(at + static_cast<std::size_t>(text.size()));
-    char* out = tail_.data() + at;
+    char* out = tail_.Extend(static_cast<std::size_t>(text.size()));
     for (const QChar c : text) {
         *out++ = static_cast<char>(c.unicode());
     }
@@ -46,7 +43,7 @@ std::pair<QStringView, std::string_view> TCaption::Parts(qsizetype start, qsizet
         start < headEnd ? QStringView(head_).mid(start, headEnd - start) : QStringView();
     const qsizetype tailStart = std::max(start, head_.size()) - head_.size();
     const qsizetype tailEnd = std::max(end, head_.size()) - head_.size();
-    const std::string_view tail = std::string_view(tail_).substr(
+    const std::string_view tail = tail_.View().substr(
         static_cast<std::size_t>(tailStart), static_cast<std::size_t>(tailEnd - tailStart));
     return {head, tail};
 }

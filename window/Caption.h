@@ -1,9 +1,10 @@
 #pragma once
 
+#include "DigitText.h"
+
 #include <QString>
 #include <QStringView>
 
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -16,7 +17,7 @@ class TCaption {
 public:
     TCaption() = default;
     explicit TCaption(QStringView text) { Append(text); }
-    explicit TCaption(std::string_view ascii) : tail_(ascii) {}
+    explicit TCaption(std::string_view ascii) { tail_.Append(ascii); }
 
     qsizetype size() const { return head_.size() + static_cast<qsizetype>(tail_.size()); }
     bool isEmpty() const { return size() == 0; }
@@ -27,7 +28,7 @@ public:
 
     void Append(QStringView text);
     // Characters below 128 only.
-    void AppendAscii(std::string_view text) { tail_.append(text); }
+    void AppendAscii(std::string_view text) { tail_.Append(text); }
     void AppendAscii(QStringView text);
     // Characters [start, start + length) of another caption.
     void AppendPart(const TCaption& from, qsizetype start, qsizetype length);
@@ -46,5 +47,5 @@ public:
 
 private:
     QString head_;
-    std::string tail_;
+    TDigitText tail_;
 };
