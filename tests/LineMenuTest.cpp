@@ -189,6 +189,30 @@ private slots:
         }
     }
 
+    // A line of more than a million characters is copied as long work, a part at a time: the
+    // clipboard gets all of it once the work is done, its title and the digits after it.
+    void longLineCopiedWhole() {
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            QSKIP("the clipboard needs a Wayland seat");
+        }
+        QString line = QStringLiteral("Список L: ");
+        for (int i = 0; line.size() < (qsizetype{3} << 19); ++i) {
+            line += QString::number(i % 2 == 0 ? i : -i);
+        }
+        form->Label5->SetCaption(line);
+        QGuiApplication::clipboard()->setText("before");
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
+                          form->Label5->mapTo(form.get(), QPoint(2, form->Label5->height() / 2)));
+        QMenu* menu = OpenedMenu();
+        QVERIFY(menu != nullptr);
+        QAction* action = MenuItem(menu, QString::fromUtf16(CopyItemText));
+        QVERIFY(action != nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text() != QLatin1String("before"),
+                                 60000);
+        QCOMPARE(QGuiApplication::clipboard()->text(), line);
+    }
+
     // What «Копировать как список» copies, «Вставить как список» enters as the same values: the
     // intersection of a list with its own copy is every value of it, in the order of its last
     // occurrence.

@@ -30,6 +30,10 @@ namespace {
 // beyond it, character by character, which is exact for the digits and signs of long lists.
 constexpr qsizetype WholeMeasureLimit = 256;
 
+// Up to this many characters a line is copied at once; a longer one as long work: its text on the
+// clipboard takes two bytes a character, made afresh.
+constexpr qsizetype CopiedAtOnceLimit = qsizetype{1} << 20;
+
 } // namespace
 
 TDisplayLabel::TDisplayLabel(QWidget* parent) : QFrame(parent) {
@@ -197,6 +201,10 @@ QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
     QAction* copy = menu->addAction(QString::fromUtf16(CopyItemText));
     copy->setEnabled(!caption_.isEmpty());
     connect(copy, &QAction::triggered, this, [this] {
+        if (caption_.size() > CopiedAtOnceLimit) {
+            emit CopyLineRequested();
+            return;
+        }
         Guard([this] { QGuiApplication::clipboard()->setText(caption_.ToString()); });
     });
     QAction* copyList = menu->addAction(QString::fromUtf16(CopyAsListItemText));

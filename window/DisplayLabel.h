@@ -65,6 +65,8 @@ public:
 
 signals:
     void CopyAsListRequested(const TIntList* list);
+    // «Копировать» on a line too long to copy at once: copying it is long work.
+    void CopyLineRequested();
 
 public:
     QSize sizeHint() const override;

@@ -10,6 +10,7 @@
 #include "Utf8.h"
 #include "WindowTexts.h"
 #include "work/IntersectionTask.h"
+#include "work/LineCopy.h"
 #include "work/ListCopy.h"
 #include "work/ListPaste.h"
 
@@ -246,6 +247,7 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing)
     for (TDisplayLabel* line : {Label2, Label4, Label5}) {
         connect(line, &TDisplayLabel::CopyAsListRequested, this,
                 [this, line](const TIntList* list) { CopyAsList(line, list); });
+        connect(line, &TDisplayLabel::CopyLineRequested, this, [this, line] { CopyLine(line); });
     }
     announcer_ = new TAnnouncer(this);
 
@@ -482,6 +484,13 @@ void TForm1::CopyAsList(const TDisplayLabel* line, const TIntList* list) {
         return;
     }
     work_.Start(std::make_unique<TListCopy>(*list, line->Caption().size()), TFirstSlice::Now);
+}
+
+void TForm1::CopyLine(const TDisplayLabel* line) {
+    if (!CommandsOpen()) {
+        return;
+    }
+    work_.Start(std::make_unique<TLineCopy>(line->Caption()), TFirstSlice::Now);
 }
 
 void TForm1::Edit1PasteAsList() {

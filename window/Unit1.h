@@ -147,6 +147,7 @@ private:
     // Told by the intersection once Label5 shows its outcome.
     void ResultShown(bool found) noexcept;
     void CopyAsList(const TDisplayLabel* line, const TIntList* list);
+    void CopyLine(const TDisplayLabel* line);
     void PasteAsList(const TSide& side);
     void ShowEditMenu(const TSide& side, const QPoint& globalPos);
     TDisplayLabel* LineOf(const QPushButton* button) const;

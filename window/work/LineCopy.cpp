@@ -1,0 +1,58 @@
+// A long line's text onto the clipboard, as long work.
+#include "work/LineCopy.h"
+
+#include "AllocationFailure.h"
+#include "WindowTexts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// How many characters are written between looks at the clock: some tens of microseconds' worth.
+constexpr qsizetype CharactersAtATime = qsizetype{1} << 16;
+
+} // namespace
+
+TLineCopy::TLineCopy(const TCaption& caption) : caption_(caption) {}
+
+QString TLineCopy::Title() const {
+    return QString::fromUtf16(CopyProgressText);
+}
+
+bool TLineCopy::Work(const QDeadlineTimer& deadline) {
+    if (text_.capacity() < caption_.size()) {
+        CheckAllocation();
+        text_.reserve(caption_.size());
+    }
+    while (text_.size() < caption_.size()) {
+        const auto [head, tail] = caption_.Parts(text_.size(), CharactersAtATime);
+        text_.append(head);
+        text_.append(QLatin1StringView(tail.data(), static_cast<qsizetype>(tail.size())));
+        if (text_.size() < caption_.size() && deadline.hasExpired()) {
+            return false;
+        }
+    }
+    // Made here, where running out of memory can still be said: the commit hands it over.
+    CheckAllocation();
+    data_ = std::make_unique<QMimeData>();
+    data_->setText(std::exchange(text_, QString()));
+    return true;
+}
+
+double TLineCopy::Progress() const {
+    return caption_.isEmpty()
+               ? 1.0
+               : static_cast<double>(text_.size()) / static_cast<double>(caption_.size());
+}
+
+void TLineCopy::Commit() noexcept {
+    try {
+        QGuiApplication::clipboard()->setMimeData(data_.release());
+    } catch (...) {
+        // The clipboard keeps what it held.
+    }
+}
