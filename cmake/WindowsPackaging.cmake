@@ -13,11 +13,14 @@ set(TAMREL_SOURCE_ARCHIVE tamrel-${PROJECT_VERSION}-source.zip)
 find_program(DPKG_QUERY dpkg-query)
 set(qt_debian_version "${Qt6_VERSION}")
 set(mingw_version "unknown")
+set(gcc_version "${CMAKE_CXX_COMPILER_VERSION}")
 if(DPKG_QUERY)
     execute_process(COMMAND ${DPKG_QUERY} -W -f=\${Version} qt6-base-dev
         OUTPUT_VARIABLE qt_debian_version OUTPUT_STRIP_TRAILING_WHITESPACE)
     execute_process(COMMAND ${DPKG_QUERY} -W -f=\${Version} mingw-w64-x86-64-dev
         OUTPUT_VARIABLE mingw_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${DPKG_QUERY} -W -f=\${Version} g++-mingw-w64-x86-64-posix
+        OUTPUT_VARIABLE gcc_version OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 
 string(REPLACE "+" "%2B" qt_debian_version_in_url "${qt_debian_version}")
@@ -32,10 +35,12 @@ file(WRITE ${package_files}/LICENSE.txt "${utf8_bom}${content}")
 
 # The notices, of what the linked program holds: read from its symbols before it is stripped.
 set(mingw_copyright /usr/share/doc/mingw-w64-common/copyright)
+set(gcc_copyright /usr/share/doc/g++-mingw-w64-x86-64-posix/copyright)
 add_custom_command(OUTPUT ${package_files}/NOTICES.txt
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/windows-notices.py notices
         ${PROJECT_SOURCE_DIR}/data/windows/NOTICES.txt $<TARGET_FILE:tamrel> ${CMAKE_NM}
-        ${mingw_copyright} ${mingw_version} > ${package_files}/NOTICES.txt
+        ${mingw_copyright} ${mingw_version} ${gcc_copyright} ${gcc_version}
+        > ${package_files}/NOTICES.txt
     DEPENDS tamrel ${PROJECT_SOURCE_DIR}/data/windows/NOTICES.txt
         ${PROJECT_SOURCE_DIR}/scripts/windows-notices.py
     VERBATIM)

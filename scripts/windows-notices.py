@@ -14,10 +14,12 @@ Windows build changes (scripts/windows-qt.sh builds Debian's qt6-base):
 The build writes the NOTICES.txt that ships beside tamrel.exe from it: Qt's licence, those parts
 whose code or data the linked program holds, told by a symbol or a text of each (the program's
 symbol table, before it is stripped), and the mingw-w64 runtime and winpthreads, which every
-program the toolchain links carries, with their licences from Debian's copyright file:
+program the toolchain links carries, with their licences from Debian's copyright file; and, told
+the same way, the mingw-w64 runtime's number formatting (gdtoa) and GCC's runtime libraries
+(libstdc++ and libgcc), with the GCC Runtime Library Exception from the compiler's copyright file:
 
     python3 scripts/windows-notices.py notices CATALOGUE PROGRAM.exe NM MINGW_COPYRIGHT \
-        MINGW_VERSION > NOTICES.txt
+        MINGW_VERSION GCC_COPYRIGHT GCC_VERSION > NOTICES.txt
 
 The result is UTF-8 with one byte-order mark, at its start, and Windows line ends.
 """
@@ -140,13 +142,30 @@ def debian_licence(copyright_text, name):
     raise SystemExit("no text of the %s licence in the copyright file" % name)
 
 
+# The toolchain's own runtimes that a program may hold, told by its symbols.
+GDTOA = r"\b__gdtoa\b|\b__g_dfmt\b|\b__strtodg\b"
+GDTOA_DAVID_GAY = r"\b__strtodnrp\b|\b__strtod\b"
+GCC_RUNTIME = r"\b__cxa_throw\b|\b_Unwind_RaiseException\b|\b__gxx_personality_\w+\b"
+
+
+def gcc_exception(copyright_text):
+    """The GCC Runtime Library Exception, as the compiler's Debian copyright file gives it."""
+    start = copyright_text.find("GCC RUNTIME LIBRARY EXCEPTION")
+    end = copyright_text.find("No Weakening of GCC Copyleft.", start)
+    if start < 0 or end < 0:
+        raise SystemExit("no GCC Runtime Library Exception in the compiler's copyright file")
+    paragraph_end = copyright_text.find("\n\n\n", end)
+    return copyright_text[start:paragraph_end if paragraph_end > 0 else None].strip("\n")
+
+
 def holds(program, nm, kind, pattern, symbols, texts):
     if kind == "sym":
         return re.search(pattern, symbols, re.M) is not None
     return pattern.encode() in texts
 
 
-def notices(catalogue_path, program, nm, copyright_path, mingw_version):
+def notices(catalogue_path, program, nm, copyright_path, mingw_version, gcc_copyright_path,
+            gcc_version):
     qt, by_id = blocks(read(catalogue_path))
     symbols = subprocess.run([nm, "-C", program], check=True, capture_output=True,
                              text=True, errors="replace").stdout
@@ -193,6 +212,38 @@ def notices(catalogue_path, program, nm, copyright_path, mingw_version):
         "",
         debian_licence(copyright_text, "BSD-3-clause-Lockless"),
     ]
+    if re.search(GDTOA, symbols, re.M):
+        out += [
+            "", RULE,
+            "gdtoa in the mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
+            "The conversion of floating-point numbers to and from text, and the formatting of the",
+            "runtime's printf functions.",
+            "Copyright (c) 1997-2001 Lucent Technologies",
+            "Licence: Lucent (permissive, with a disclaimer)",
+            "",
+            debian_licence(copyright_text, "Lucent"),
+        ]
+        held.append("gdtoa")
+        if re.search(GDTOA_DAVID_GAY, symbols, re.M):
+            out += [
+                "",
+                "Parts of it: Copyright (c) 2004, 2005 David M. Gay; 1998, 2000 Lucent Technologies",
+                "",
+                debian_licence(copyright_text, "David-Gay"),
+            ]
+    if re.search(GCC_RUNTIME, symbols, re.M):
+        out += [
+            "", RULE,
+            "GCC runtime libraries %s: libstdc++ and libgcc (Debian's gcc-mingw-w64)" % gcc_version,
+            "The C++ standard library, and the support for exceptions and for arithmetic that",
+            "the compiler's code calls.",
+            "Copyright (C) Free Software Foundation, Inc.",
+            "Licence: GNU General Public License version 3 (its text is given with Qt's above),",
+            "with the GCC Runtime Library Exception, version 3.1, which follows.",
+            "",
+            gcc_exception(read(gcc_copyright_path)),
+        ]
+        held.append("the GCC runtime libraries")
     print("Notices written for: Qt, %s, the mingw-w64 runtime and winpthreads"
           % ", ".join(held), file=sys.stderr)
     return "\n".join(out)
@@ -201,8 +252,8 @@ def notices(catalogue_path, program, nm, copyright_path, mingw_version):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "catalogue":
         sys.stdout.write(catalogue(sys.argv[2]) + "\n")
-    elif len(sys.argv) == 7 and sys.argv[1] == "notices":
-        text = notices(*sys.argv[2:7]) + "\n"
+    elif len(sys.argv) == 9 and sys.argv[1] == "notices":
+        text = notices(*sys.argv[2:9]) + "\n"
         sys.stdout.buffer.write(b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8"))
     else:
         raise SystemExit(__doc__)
