@@ -16,6 +16,19 @@ constexpr std::size_t SmallestPages = std::size_t{2} << 20;
 constexpr std::size_t SmallestLargeBuffer = std::size_t{1} << 20;
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 
+// Frees memory that came from the heap when it was smaller than smallest, and the system's pages
+// otherwise.
+void FreeBySize(void* memory, std::size_t bytes, std::size_t smallest) noexcept {
+    if (memory == nullptr) {
+        return;
+    }
+    if (bytes < smallest) {
+        std::free(memory);
+    } else {
+        FreeSystemPages(memory, bytes);
+    }
+}
+
 } // namespace
 
 void* ZeroedPages(std::size_t bytes) {
@@ -35,14 +48,7 @@ void* ZeroedPages(std::size_t bytes) {
 }
 
 void ReleasePages(void* pages, std::size_t bytes) noexcept {
-    if (pages == nullptr) {
-        return;
-    }
-    if (bytes < SmallestPages) {
-        std::free(pages);
-    } else {
-        FreeSystemPages(pages, bytes);
-    }
+    FreeBySize(pages, bytes, SmallestPages);
 }
 
 std::size_t LargeBufferBytes(std::size_t bytes) noexcept {
@@ -62,14 +68,7 @@ void* LargeBuffer(std::size_t bytes) {
 }
 
 void ReleaseLargeBuffer(void* buffer, std::size_t bytes) noexcept {
-    if (buffer == nullptr) {
-        return;
-    }
-    if (bytes < SmallestLargeBuffer) {
-        std::free(buffer);
-    } else {
-        FreeSystemPages(buffer, LargeBufferBytes(bytes));
-    }
+    FreeBySize(buffer, LargeBufferBytes(bytes), SmallestLargeBuffer);
 }
 
 void PreparePages(void* pages, std::size_t bytes) noexcept {

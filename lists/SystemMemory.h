@@ -29,7 +29,7 @@ void PreparePages(void* pages, std::size_t bytes) noexcept;
 // on request (transparent huge pages in "madvise" mode on Linux): seventy megabytes of a line then
 // take some thirty-five faults as they are written instead of eighteen thousand, which on this
 // project's virtual machines cost a paste or an intersection of 10^7 elements about a third of a
-// second (bench/results/memory-pieces, "line-pages"). Windows gives large pages only to programs
+// second (bench/results/memory-pieces/2026-12-17-2.txt). Windows gives large pages only to programs
 // with the right to lock pages in memory: there it is plain committed memory. Throws
 // std::bad_alloc when none is left.
 void* LargeBuffer(std::size_t bytes);

@@ -213,8 +213,7 @@ def notices(catalogue_path, program, nm, copyright_path, mingw_version, gcc_copy
         debian_licence(copyright_text, "BSD-3-clause-Lockless"),
     ]
     if re.search(GDTOA, symbols, re.M):
-        out += [
-            "", RULE,
+        out += ["", RULE] + [
             "gdtoa in the mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
             "The conversion of floating-point numbers to and from text, and the formatting of the",
             "runtime's printf functions.",
@@ -232,8 +231,7 @@ def notices(catalogue_path, program, nm, copyright_path, mingw_version, gcc_copy
                 debian_licence(copyright_text, "David-Gay"),
             ]
     if re.search(GCC_RUNTIME, symbols, re.M):
-        out += [
-            "", RULE,
+        out += ["", RULE] + [
             "GCC runtime libraries %s: libstdc++ and libgcc (Debian's gcc-mingw-w64)" % gcc_version,
             "The C++ standard library, and the support for exceptions and for arithmetic that",
             "the compiler's code calls.",
