@@ -8,21 +8,12 @@
 # Usage: bash bench/memory-pieces.sh [rounds] [pieces...]   (3 rounds, every piece by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh --bench
-cmake --workflow --preset bench >/dev/null
-source scripts/xvfb.sh
-source bench/record.sh
-start_xvfb 1024x768x24
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    on_exit "rm -rf '$XDG_RUNTIME_DIR'"
-fi
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
+source bench/session.sh
 rounds=${1:-3}
 shift || true
 pieces=("$@")
 if [ ${#pieces[@]} -eq 0 ]; then
-    pieces=(mmap-threshold prepare-heap heap-pages merge trim)
+    pieces=(mmap-threshold prepare-heap heap-pages merge trim line-pages space-pages)
 fi
 all=$(IFS=,; echo "${pieces[*]}")
 variants=(none "${pieces[@]}")

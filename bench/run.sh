@@ -5,16 +5,7 @@
 # Usage: bash bench/run.sh BENCHMARK [ARG...]   (BENCHMARK: a program of build-bench/bench/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh --bench
-cmake --workflow --preset bench >/dev/null
-source scripts/xvfb.sh
-source bench/record.sh
-start_xvfb 1024x768x24
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    on_exit "rm -rf '$XDG_RUNTIME_DIR'"
-fi
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
+source bench/session.sh
 program=$1
 shift
 name=${program%_bench}

@@ -40,7 +40,9 @@ void* ZeroedPages(std::size_t bytes) {
         }
         return memory;
     }
-    void* pages = SystemPages(bytes);
+    // A whole number of large pages is backed by them: a table of hundreds of megabytes then takes
+    // a few hundred faults as it is prepared instead of tens of thousands.
+    void* pages = bytes % LargePage == 0 ? SystemLargePages(bytes) : SystemPages(bytes);
     if (pages == nullptr) {
         throw std::bad_alloc();
     }

@@ -38,6 +38,7 @@ const bool heapPagesOff = Off("heap-pages");
 const bool mergeOff = Off("merge");
 const bool trimOff = Off("trim");
 const bool linePagesOff = Off("line-pages");
+const bool spacePagesOff = Off("space-pages");
 
 // The size from which a block gets a mapping of its own, held at the top of glibc's range from
 // the start: PrepareHeap's blocks, below it, then come from the top of the heap, which the nodes
@@ -97,7 +98,7 @@ void* SystemPages(std::size_t bytes) noexcept {
 }
 
 void* SystemLargePages(std::size_t bytes) noexcept {
-    if (linePagesOff) {
+    if (linePagesOff || spacePagesOff) {
         return SystemPages(bytes);
     }
     // Taken a large page longer than asked for, and cut to start at a large page's border: only
