@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,16 @@ const bool spacePagesOff = Off("space-pages");
 // PrepareHeap, and SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt depends on it.
 constexpr int MappedFrom = 32 << 20;
 const bool mappedFromSet = !Off("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
+
+// Free memory at the top of the heap stays with the program until ReturnFreedMemory hands it back.
+// glibc otherwise gives back the top whenever more than 128 KB of it is free, PrepareHeap's blocks
+// the moment they are freed, and the nodes then grow the heap a little at a time, at a fault a
+// small page: the pastes of a run of the work-cost benchmark took about four times the faults.
+// With it, a paste of 10^7 took 1.04 s against 1.14 s, and an intersection 1.06 s against 1.19 s:
+// medians of eight runs in turns, whose ranges overlap (bench/results/memory-pieces).
+// Like the threshold above, it stays for PrepareHeap: SystemMemoryTest.CountsFreedNodesFirst
+// checks that the room it readies is still there.
+const bool topKept = !Off("trim-threshold") && mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
 
 // PrepareHeap grows the heap through blocks of this size, below the size above.
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;

@@ -118,8 +118,10 @@ TEST_P(PrepareHeapTest, CountsFreedNodesFirst) {
     for (const std::size_t expected : {row.First, row.Again}) {
         const std::size_t readied = PrepareHeap(row.Asked);
         if (expected == 0) {
-            // Grown: whole blocks of the heap's, as many as cover what was asked.
+            // Grown: whole blocks of the heap's, as many as cover what was asked, and still free
+            // at its top for the nodes to come, not handed back to the system as they were freed.
             EXPECT_GE(readied, row.Asked);
+            EXPECT_GE(mallinfo2().keepcost, readied);
         } else {
             EXPECT_EQ(readied, expected);
         }
