@@ -10,14 +10,26 @@
 ;
 ; Command line: /S installs silently; /AllUsers installs for all users (Program Files, which needs
 ; administrator rights), /CurrentUser for the current user; with neither, the installation found
-; is upgraded, and a new one is for the current user. /D=folder, last and unquoted, chooses the
-; folder of a new installation. What the installer cannot do it says, and ends with a status:
-;   2  cancelled             3  Tamrel is running and was not closed
+; is upgraded, and a new one is for the current user. /D=folder, last, unquoted and whole (such as
+; C:\Tools\Tamrel), chooses the folder of a new installation. /? shows this usage and installs
+; nothing. What the installer cannot do it says, changing nothing, and ends with a status:
+;   0  installed (or, with /?, the usage shown)       1  cancelled by its user
+;   2  not for this Windows: it needs 64-bit Windows 10 or later
+;   3  Tamrel is running and was not closed
 ;   4  no administrator rights for an installation for all users
 ;   5  Tamrel is installed for the other scope, and was not to be replaced
-;   6  /D= was not last or was quoted   7  /D= names another folder than the installation found
+;   6  the command line was not taken: a switch it does not know, both scopes at once, or a /D=
+;      that is not last, quoted, relative, a drive's root or empty
+;   7  /D= names another folder than the installation found
 ;   8  the installation being replaced could not be taken away   9  another setup of Tamrel runs
-; The uninstaller ends with 3 when Tamrel runs and is not closed, and 9 when a setup runs.
+;   10 a file of the installation is held open by another program, and was not let go
+;   11 a file could not be written although it was free a moment before: the installation is
+;      incomplete, and running the installer again completes it
+; The uninstaller takes /S, ends with 0 when Tamrel is taken away, with 3, 6, 9 and 10 as the
+; installer does, and with 11 when a file could not be taken away although it was free a moment
+; before (the installation then stays in the list of programs). Run where it stands ("Uninstall.exe" /S _?=its folder, the uninstall entry's
+; QuietUninstallString), it returns once all is done, with that status; run otherwise, Windows gets
+; it back at once, while a copy of it in the temporary folder does the work.
 
 Unicode true
 Target amd64-unicode
@@ -64,6 +76,9 @@ Var ScopeGiven      ; 1: /AllUsers or /CurrentUser was given
 Var Replacing       ; the folder of an installation for the other scope, to be taken away first
 Var ModeUser
 Var ModeAll
+Var WriteFailed     ; 1: a file of the new installation could not be written
+Var SetupMutex      ; the setup mutex, held from TakeSetupMutex on
+Var UpgradeRun      ; 1: the uninstaller was run by an installer that replaces the installation
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -104,18 +119,32 @@ LangString RunTamrel ${LANG_ENGLISH} "Start Tamrel"
 LangString RunTamrel ${LANG_RUSSIAN} "Запустить Tamrel"
 LangString Running ${LANG_ENGLISH} "Tamrel is running from $INSTDIR. Close it, then choose Retry."
 LangString Running ${LANG_RUSSIAN} "Tamrel запущена из папки $INSTDIR. Закройте её и нажмите «Повтор»."
-LangString SetupRunning ${LANG_ENGLISH} "Another setup of Tamrel is running. Let it finish, then try again."
-LangString SetupRunning ${LANG_RUSSIAN} "Уже идёт другая установка или удаление Tamrel. Дождитесь её конца и попробуйте снова."
+LangString SetupRunning ${LANG_ENGLISH} "Another setup of Tamrel is running. Let it finish, then choose Retry."
+LangString SetupRunning ${LANG_RUSSIAN} "Уже идёт другая установка или удаление Tamrel. Дождитесь её конца и нажмите «Повтор»."
 LangString OtherForUser ${LANG_ENGLISH} "Tamrel is installed for you alone, in $Replacing. Replace that installation with one for all users?"
 LangString OtherForUser ${LANG_RUSSIAN} "Tamrel установлена только для вас, в папке $Replacing. Заменить её установкой для всех пользователей?"
 LangString OtherForAll ${LANG_ENGLISH} "Tamrel is installed for all users, in $Replacing. Replace that installation with one for you alone?"
 LangString OtherForAll ${LANG_RUSSIAN} "Tamrel установлена для всех пользователей, в папке $Replacing. Заменить её установкой только для вас?"
-LangString BadFolderOption ${LANG_ENGLISH} "The folder was not taken: give /D=folder last, without quotes, even when the folder's name has blanks (/S /AllUsers /D=C:\Program Files\Tamrel)."
-LangString BadFolderOption ${LANG_RUSSIAN} "Папка не принята: /D=папка пишется последней и без кавычек, даже если в имени папки есть пробелы (/S /AllUsers /D=C:\Program Files\Tamrel)."
+LangString BadFolderOption ${LANG_ENGLISH} "The folder was not taken, and nothing was installed: give /D= last, with a whole folder path that is not a drive's root, without quotes even when the folder's name has blanks (/S /AllUsers /D=C:\Program Files\Tamrel)."
+LangString BadFolderOption ${LANG_RUSSIAN} "Папка не принята, ничего не установлено: /D= пишется последней, с полным путём папки, но не корнем диска, и без кавычек, даже если в имени папки есть пробелы (/S /AllUsers /D=C:\Program Files\Tamrel)."
 LangString FolderTaken ${LANG_ENGLISH} "Tamrel is already installed in $R9 and is upgraded there. To install it in another folder, uninstall it first."
 LangString FolderTaken ${LANG_RUSSIAN} "Tamrel уже установлена в папке $R9 и обновляется там же. Чтобы установить её в другую папку, сначала удалите её."
 LangString NotReplaced ${LANG_ENGLISH} "The installation in $Replacing could not be taken away; nothing was installed."
 LangString NotReplaced ${LANG_RUSSIAN} "Установку в папке $Replacing не удалось удалить; ничего не установлено."
+LangString Usage ${LANG_ENGLISH} "Usage: $EXEFILE [/S] [/AllUsers | /CurrentUser] [/D=folder]$\r$\n$\r$\n/S: installs without asking anything.$\r$\n/AllUsers: for all users of the computer (needs administrator rights).$\r$\n/CurrentUser: for the current user alone.$\r$\n/D=folder: the folder of a new installation, given last, whole and without quotes, even with blanks in it (/D=C:\My Tools\Tamrel).$\r$\n/?: shows this and installs nothing."
+LangString Usage ${LANG_RUSSIAN} "Запуск: $EXEFILE [/S] [/AllUsers | /CurrentUser] [/D=папка]$\r$\n$\r$\n/S: установить, ни о чём не спрашивая.$\r$\n/AllUsers: для всех пользователей компьютера (нужны права администратора).$\r$\n/CurrentUser: только для текущего пользователя.$\r$\n/D=папка: папка новой установки; пишется последней, полностью и без кавычек, даже с пробелами в имени (/D=C:\Мои программы\Tamrel).$\r$\n/?: показать это и ничего не устанавливать."
+LangString UnUsage ${LANG_ENGLISH} "Usage: $EXEFILE [/S]$\r$\n$\r$\n/S: takes Tamrel away without asking anything."
+LangString UnUsage ${LANG_RUSSIAN} "Запуск: $EXEFILE [/S]$\r$\n$\r$\n/S: удалить Tamrel, ни о чём не спрашивая."
+LangString UnknownSwitch ${LANG_ENGLISH} "«$R1» is not a switch of this program; nothing was changed."
+LangString UnknownSwitch ${LANG_RUSSIAN} "«$R1» — не ключ этой программы; ничего не изменено."
+LangString TwoScopes ${LANG_ENGLISH} "/AllUsers and /CurrentUser were both given; give one of them. Nothing was installed."
+LangString TwoScopes ${LANG_RUSSIAN} "Даны и /AllUsers, и /CurrentUser; дайте только один из них. Ничего не установлено."
+LangString FileHeld ${LANG_ENGLISH} "$R5 is held open by another program. Close that program, then choose Retry."
+LangString FileHeld ${LANG_RUSSIAN} "Файл $R5 открыт другой программой. Закройте её и нажмите «Повтор»."
+LangString NotWritten ${LANG_ENGLISH} "Some files of Tamrel could not be written in $INSTDIR. Run the installer again to complete the installation."
+LangString NotWritten ${LANG_RUSSIAN} "Не удалось записать некоторые файлы Tamrel в папку $INSTDIR. Запустите установку ещё раз, чтобы завершить её."
+LangString NotRemoved ${LANG_ENGLISH} "Some files could not be taken away from $INSTDIR."
+LangString NotRemoved ${LANG_RUSSIAN} "Не удалось удалить некоторые файлы из папки $INSTDIR."
 
 ; Whether the text $R0 holds the text $R1, whatever the case: $R2 is 1 or 0.
 !macro ContainsFunction un
@@ -144,6 +173,122 @@ FunctionEnd
 !macroend
 !insertmacro ContainsFunction ""
 
+; Takes the first word of $R0 into $R1, and leaves the rest in $R0; words are parted by blanks,
+; and $R1 is empty when none is left.
+!macro NextWordFunction un
+Function ${un}NextWord
+    Push $3
+    Push $4
+    ${Do}
+        StrCpy $3 $R0 1
+        ${If} $3 != " "
+            ${Break}
+        ${EndIf}
+        StrCpy $R0 $R0 "" 1
+    ${Loop}
+    StrCpy $4 0
+    ${Do}
+        StrCpy $3 $R0 1 $4
+        ${If} $3 == ""
+        ${OrIf} $3 == " "
+            ${Break}
+        ${EndIf}
+        IntOp $4 $4 + 1
+    ${Loop}
+    StrCpy $R1 $R0 $4
+    StrCpy $R0 $R0 "" $4
+    Pop $4
+    Pop $3
+FunctionEnd
+!macroend
+!insertmacro NextWordFunction ""
+!insertmacro NextWordFunction "un."
+
+; Ends with status 6, having said so, for the switch $R1 that the program does not take.
+Function RefuseSwitch
+    MessageBox MB_OK|MB_ICONSTOP "$(UnknownSwitch)$\r$\n$\r$\n$(Usage)" /SD IDOK
+    SetErrorLevel 6
+    Quit
+FunctionEnd
+
+; The installer's switches, each taken or refused before anything else is done: the scope asked
+; for ($AllUsers, $ScopeGiven), /? answered with the usage. The stub of the installer has already
+; cut /D= and what follows it off the parameters.
+Function CheckSwitches
+    StrCpy $AllUsers 0
+    StrCpy $ScopeGiven 0
+    ${GetParameters} $R0
+    ${Do}
+        Call NextWord
+        ${If} $R1 == ""
+            ${Break}
+        ${ElseIf} $R1 == "/S"
+        ${OrIf} $R1 == "/NCRC"
+            ; read by the installer's stub
+        ${ElseIf} $R1 == "/?"
+            MessageBox MB_OK|MB_ICONINFORMATION "$(Usage)" /SD IDOK
+            SetErrorLevel 0
+            Quit
+        ${ElseIf} $R1 == "/AllUsers"
+        ${OrIf} $R1 == "/CurrentUser"
+            StrCpy $R2 0
+            ${If} $R1 == "/AllUsers"
+                StrCpy $R2 1
+            ${EndIf}
+            ${If} $ScopeGiven == 1
+            ${AndIf} $AllUsers != $R2
+                MessageBox MB_OK|MB_ICONSTOP "$(TwoScopes)" /SD IDOK
+                SetErrorLevel 6
+                Quit
+            ${EndIf}
+            StrCpy $AllUsers $R2
+            StrCpy $ScopeGiven 1
+        ${Else}
+            ; A quoted /D=, which the stub leaves among the parameters, is a folder not taken.
+            Push $R0
+            StrCpy $R0 $R1
+            StrCpy $R1 "/D="
+            Call Contains
+            StrCpy $R1 $R0
+            Pop $R0
+            ${If} $R2 == 1
+                MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
+                SetErrorLevel 6
+                Quit
+            ${EndIf}
+            Call RefuseSwitch
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+
+; /D= is taken by the installer's stub only when it comes last and unquoted, with all that follows
+; it, and only as a whole path to a folder that is not a drive's root; else $INSTDIR stays empty.
+; Anything else is said, not ignored. The stub's copy of the command line ends where /D= begins,
+; and the folder it took has lost the slashes of what followed: the command line is read as given.
+Function CheckFolderOption
+    StrCpy $ChosenByCaller 0
+    System::Call 'kernel32::GetCommandLineW() w .R0'
+    Call AfterFolderOption
+    ${If} $R0 == ""
+        ; none, or an empty one (the stub keeps the blank of " /D=" in the command line)
+        System::Call 'kernel32::GetCommandLineW() w .R0'
+        StrCpy $R1 " /D="
+        Call Contains
+        ${If} $R2 == 0
+            Return
+        ${EndIf}
+    ${EndIf}
+    StrCpy $R1 " /"
+    Call Contains
+    ${If} $R2 == 1
+    ${OrIf} $INSTDIR == ""
+        MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
+        SetErrorLevel 6
+        Quit
+    ${EndIf}
+    StrCpy $ChosenByCaller 1
+FunctionEnd
+
 ; What follows " /D=" in the text $R0, which it replaces; empty when it holds none.
 Function AfterFolderOption
     Push $3
@@ -166,39 +311,99 @@ Function AfterFolderOption
     Pop $3
 FunctionEnd
 
-; Takes the setup mutex, waiting up to a minute for a setup that holds it, such as an uninstaller
-; still at work after its first process returned; ends with status 9 otherwise.
+; Takes the setup mutex, waiting for a setup that holds it, such as an uninstaller still at work
+; after its first process returned: silently up to a minute, then ending with status 9; with its
+; user, a moment, then asking them to let the other finish.
 !macro TakeSetupMutexFunction un
 Function ${un}TakeSetupMutex
     System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0'
-    System::Call 'kernel32::WaitForSingleObject(p r0, i 60000) i .r1'
-    ${If} $1 != 0      ; WAIT_OBJECT_0
-    ${AndIf} $1 != 128 ; WAIT_ABANDONED: the setup that held it ended
-        MessageBox MB_OK|MB_ICONSTOP "$(SetupRunning)" /SD IDOK
+    StrCpy $SetupMutex $0
+    ${Do}
+        StrCpy $2 2000
+        ${If} ${Silent}
+            StrCpy $2 60000
+        ${EndIf}
+        System::Call 'kernel32::WaitForSingleObject(p r0, i r2) i .r1'
+        ${If} $1 == 0       ; WAIT_OBJECT_0
+        ${OrIf} $1 == 128   ; WAIT_ABANDONED: the setup that held it ended
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SetupRunning)" /SD IDCANCEL IDRETRY retry
         SetErrorLevel 9
         Quit
-    ${EndIf}
+        retry:
+    ${Loop}
 FunctionEnd
 !macroend
 !insertmacro TakeSetupMutexFunction ""
 !insertmacro TakeSetupMutexFunction "un."
 
-; Waits up to a minute, then ends with status 9, while an uninstaller's copy runs: an uninstaller
-; hands its work to a copy of itself in the temporary folder and returns, and the copy takes the
-; setup mutex only once it has started. An install begun in between would otherwise be undone by
-; it. A copy runs while its program cannot be opened for writing.
+; Whether the program $R0 is one of Tamrel's setups, by the product name of its version resource:
+; $R2 is 1 or 0. Other programs' setups are made by the same tool and run from folders of the same
+; names, and are none of Tamrel's business.
+Function IsTamrelSetup
+    Push $0
+    Push $1
+    Push $2
+    Push $3
+    Push $4
+    Push $5
+    Push $6
+    StrCpy $R2 0
+    System::Call 'version::GetFileVersionInfoSizeW(w R0, p 0) i .r0'
+    ${If} $0 > 0
+        System::Alloc $0
+        Pop $1
+        System::Call 'version::GetFileVersionInfoW(w R0, i 0, i r0, p r1) i .r2'
+        ${If} $2 != 0
+            System::Call 'version::VerQueryValueW(p r1, w "\VarFileInfo\Translation", *p .r3, *i .r4) i .r2'
+            ${If} $2 != 0
+            ${AndIf} $4 >= 4
+                System::Call '*$3(&i2 .r5, &i2 .r6)'
+                IntFmt $5 "%04x" $5
+                IntFmt $6 "%04x" $6
+                System::Call 'version::VerQueryValueW(p r1, w "\StringFileInfo\$5$6\ProductName", *p .r3, *i .r4) i .r2'
+                ${If} $2 != 0
+                    System::Call '*$3(&w64 .r5)'
+                    ${If} $5 == "Tamrel"
+                        StrCpy $R2 1
+                    ${EndIf}
+                ${EndIf}
+            ${EndIf}
+        ${EndIf}
+        System::Free $1
+    ${EndIf}
+    Pop $6
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Pop $0
+FunctionEnd
+
+; Waits while a copy of Tamrel's uninstaller runs, silently up to a minute, then ending with status
+; 9; with its user, a moment, then asking them to let it finish. An uninstaller run otherwise than
+; where it stands hands its work to a copy of itself in a folder ~nsu*.tmp of the temporary folder
+; and returns, and the copy takes the setup mutex only once it has started: an install begun in
+; between would be undone by it. A copy runs while its program cannot be opened for writing. $R8:
+; the folders to look in.
 Function WaitForUninstallerCopy
     StrCpy $5 0
     ${Do}
         StrCpy $6 0
-        FindFirst $0 $1 "$TEMP\~nsu*.tmp"
+        FindFirst $0 $1 "$TEMP\$R8"
         ${DoWhile} $1 != ""
             FindFirst $2 $3 "$TEMP\$1\*.exe"
             ${DoWhile} $3 != ""
                 ClearErrors
                 FileOpen $4 "$TEMP\$1\$3" a
                 ${If} ${Errors}
-                    StrCpy $6 1
+                    StrCpy $R0 "$TEMP\$1\$3"
+                    Call IsTamrelSetup
+                    ${If} $R2 == 1
+                        StrCpy $6 1
+                    ${EndIf}
                 ${Else}
                     FileClose $4
                 ${EndIf}
@@ -212,10 +417,16 @@ Function WaitForUninstallerCopy
             ${Break}
         ${EndIf}
         IntOp $5 $5 + 1
-        ${If} $5 > 600
-            MessageBox MB_OK|MB_ICONSTOP "$(SetupRunning)" /SD IDOK
+        StrCpy $7 600
+        ${IfNot} ${Silent}
+            StrCpy $7 20
+        ${EndIf}
+        ${If} $5 > $7
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SetupRunning)" /SD IDCANCEL IDRETRY retry
             SetErrorLevel 9
             Quit
+            retry:
+            StrCpy $5 0
         ${EndIf}
         Sleep 100
     ${Loop}
@@ -246,6 +457,56 @@ FunctionEnd
 !insertmacro WaitForTamrelFunction ""
 !insertmacro WaitForTamrelFunction "un."
 
+; Returns once no file of Tamrel's in the folder $R4 is held open by another program in a way that
+; keeps it from being written over or deleted (an editor or a virus scanner may hold one so), the
+; uninstaller apart when $R6 is 1: it is the uninstaller's own file while it runs. Asks its user to
+; close that program, again until they do; ends with status 10 when they cancel, and at once when
+; silent, having changed nothing.
+!macro WaitForFilesFreeFunction un
+Function ${un}CheckHeld
+    ; Write and delete access, every sharing, the file as it is: granted only when every other
+    ; holder of the file shares both.
+    ${If} ${FileExists} $R5
+        System::Call 'kernel32::CreateFileW(w R5, i 0x40010000, i 7, p 0, i 3, i 0, p 0) p .r2'
+        ${If} $2 == -1
+            StrCpy $R2 1
+        ${Else}
+            System::Call 'kernel32::CloseHandle(p r2)'
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
+
+Function ${un}WaitForFilesFree
+    ${Do}
+        StrCpy $R2 0
+        StrCpy $R5 "$R4\tamrel.exe"
+        Call ${un}CheckHeld
+        ${If} $R2 == 0
+            StrCpy $R5 "$R4\LICENSE.txt"
+            Call ${un}CheckHeld
+        ${EndIf}
+        ${If} $R2 == 0
+            StrCpy $R5 "$R4\NOTICES.txt"
+            Call ${un}CheckHeld
+        ${EndIf}
+        ${If} $R2 == 0
+        ${AndIf} $R6 != 1
+            StrCpy $R5 "$R4\Uninstall.exe"
+            Call ${un}CheckHeld
+        ${EndIf}
+        ${If} $R2 == 0
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(FileHeld)" /SD IDCANCEL IDRETRY retry
+        SetErrorLevel 10
+        Quit
+        retry:
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro WaitForFilesFreeFunction ""
+!insertmacro WaitForFilesFreeFunction "un."
+
 ; --- Installing ------------------------------------------------------------------------------
 
 Function .onInit
@@ -255,52 +516,18 @@ Function .onInit
         Abort
     ${EndIf}
     SetRegView 64
+    Call CheckSwitches
+    Call CheckFolderOption
+    StrCpy $R8 "~nsu*.tmp"
     Call WaitForUninstallerCopy
     Call TakeSetupMutex
+    ; The copy that a quiet uninstall leaves to take its file away needs no mutex, and may start
+    ; just before the uninstall lets the mutex go.
+    StrCpy $R8 "~nsuTamrel*.tmp"
+    Call WaitForUninstallerCopy
     StrCpy $Replacing ""
 
-    ; /D= is taken by the installer itself only when it comes last and unquoted, and then with
-    ; all that follows it: anything else is said, not ignored.
-    StrCpy $ChosenByCaller 0
-    ${GetParameters} $R0
-    StrCpy $R1 "/D="
-    Call Contains
-    ${If} $R2 == 1
-        MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
-        SetErrorLevel 6
-        Quit
-    ${EndIf}
-    ${If} $INSTDIR != ""
-        StrCpy $ChosenByCaller 1
-        ; The command line as given: the installer's own copy of it ends where /D= begins, and
-        ; the folder it took has lost the slashes of what followed.
-        System::Call 'kernel32::GetCommandLineW() w .R0'
-        Call AfterFolderOption
-        StrCpy $R1 " /"
-        Call Contains
-        ${If} $R2 == 1
-            MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
-            SetErrorLevel 6
-            Quit
-        ${EndIf}
-    ${EndIf}
-
     ; For whom: as asked, else as the installation found, else the current user.
-    ${GetParameters} $R0
-    StrCpy $ScopeGiven 0
-    StrCpy $AllUsers 0
-    ClearErrors
-    ${GetOptions} $R0 "/AllUsers" $R1
-    ${IfNot} ${Errors}
-        StrCpy $AllUsers 1
-        StrCpy $ScopeGiven 1
-    ${EndIf}
-    ClearErrors
-    ${GetOptions} $R0 "/CurrentUser" $R1
-    ${IfNot} ${Errors}
-        StrCpy $AllUsers 0
-        StrCpy $ScopeGiven 1
-    ${EndIf}
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
     ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $ScopeGiven == 0
@@ -372,29 +599,100 @@ Function DefaultFolder
     ${EndIf}
 FunctionEnd
 
-; Without administrator rights, asks Windows to start the installer again with them (a silent
-; installation cannot ask, and ends with status 4).
-Function RequireAdmin
-    UserInfo::GetAccountType
-    Pop $0
-    ${If} $0 == "Admin"
-        Return
+; The parameters exactly as given, /D= and _?= with them: the command line after the program's
+; own path, quoted or not. In $R0.
+!macro WholeParametersFunction un
+Function ${un}WholeParameters
+    Push $1
+    Push $2
+    System::Call 'kernel32::GetCommandLineW() w .R0'
+    StrCpy $2 " "
+    StrCpy $1 $R0 1
+    ${If} $1 == '"'
+        StrCpy $2 '"'
+        StrCpy $R0 $R0 "" 1
     ${EndIf}
+    ${Do}
+        StrCpy $1 $R0 1
+        StrCpy $R0 $R0 "" 1
+        ${If} $1 == ""
+        ${OrIf} $1 == $2
+            ${Break}
+        ${EndIf}
+    ${Loop}
+    Pop $2
+    Pop $1
+FunctionEnd
+!macroend
+!insertmacro WholeParametersFunction ""
+!insertmacro WholeParametersFunction "un."
+
+; Asks Windows to start this program again with administrator rights and the parameters $R0,
+; waits for that copy and ends with its status: it is the copy that speaks to its user and reports.
+; A silent run cannot ask, and ends with status 4, as it does when the user declines.
+!macro RelaunchElevatedFunction un
+Function ${un}RelaunchElevated
     ${If} ${Silent}
         MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdmin)" /SD IDOK
         SetErrorLevel 4
         Quit
     ${EndIf}
-    ${GetParameters} $R0
-    ${If} $AllUsers == 1
-        StrCpy $R0 "/AllUsers $R0"
+    ; The copy takes the setup mutex itself.
+    ${If} $SetupMutex != ""
+        System::Call 'kernel32::ReleaseMutex(p $SetupMutex)'
+        System::Call 'kernel32::CloseHandle(p $SetupMutex)'
+        StrCpy $SetupMutex ""
     ${EndIf}
-    ExecShell "runas" "$EXEPATH" "$R0"
-    ${If} ${Errors}
+    ; SHELLEXECUTEINFOW as laid out for 64 bits, blanks for its padding: SEE_MASK_NOCLOSEPROCESS |
+    ; SEE_MASK_NOASYNC, the verb "runas", SW_SHOWNORMAL; its process handle comes back last.
+    System::Call '*(i 112, i 0x140, p $HWNDPARENT, w "runas", w "$EXEPATH", w R0, p 0, i 1, i 0, p 0, p 0, p 0, p 0, i 0, i 0, p 0, p 0) p .r1'
+    System::Call 'shell32::ShellExecuteExW(p r1) i .r2'
+    System::Call '*$1(i, i, p, p, p, p, p, i, i, p, p, p, p, i, i, p, p .r3)'
+    System::Free $1
+    ${If} $2 == 0
+    ${OrIf} $3 == 0
         MessageBox MB_OK|MB_ICONSTOP "$(NeedsAdmin)"
         SetErrorLevel 4
+        Quit
     ${EndIf}
+    HideWindow
+    System::Call 'kernel32::WaitForSingleObject(p r3, i -1)'
+    System::Call 'kernel32::GetExitCodeProcess(p r3, *i .r4)'
+    System::Call 'kernel32::CloseHandle(p r3)'
+    SetErrorLevel $4
     Quit
+FunctionEnd
+!macroend
+!insertmacro RelaunchElevatedFunction ""
+!insertmacro RelaunchElevatedFunction "un."
+
+; Whether this program runs with administrator rights: $R2 is 1 or 0.
+!macro IsAdminFunction un
+Function ${un}IsAdmin
+    StrCpy $R2 0
+    UserInfo::GetAccountType
+    Pop $0
+    ${If} $0 == "Admin"
+        StrCpy $R2 1
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro IsAdminFunction ""
+!insertmacro IsAdminFunction "un."
+
+; Without administrator rights, asks Windows to start the installer again with them, with the
+; scope chosen on the page (a silent installation cannot ask, and ends with status 4).
+Function RequireAdmin
+    Call IsAdmin
+    ${If} $R2 == 1
+        Return
+    ${EndIf}
+    Call WholeParameters
+    ${If} $AllUsers == 1
+    ${AndIf} $ScopeGiven == 0
+        StrCpy $R0 "/AllUsers $R0"
+    ${EndIf}
+    Call RelaunchElevated
 FunctionEnd
 
 Function ModePage
@@ -454,14 +752,20 @@ Function RemoveInstallation
 FunctionEnd
 
 Section "Tamrel"
-    ; Nothing changes while Tamrel runs from where it is to be written or taken away: a running
-    ; program's file cannot be replaced, and the old installation would be half gone.
+    ; Nothing changes while Tamrel runs from where it is to be written or taken away, or another
+    ; program holds a file there: such a file cannot be replaced, and the old installation would
+    ; be half gone.
     Call WaitForTamrel
+    StrCpy $R4 $INSTDIR
+    StrCpy $R6 0
+    Call WaitForFilesFree
     ${If} $Replacing != ""
         Push $INSTDIR
         StrCpy $INSTDIR $Replacing
         Call WaitForTamrel
         Pop $INSTDIR
+        StrCpy $R4 $Replacing
+        Call WaitForFilesFree
         Push $Replacing
         Call RemoveInstallation
     ${EndIf}
@@ -475,11 +779,17 @@ Section "Tamrel"
     Push $INSTDIR
     Call RemoveInstallation
 
+    ; A file that cannot be written is not skipped in silence: the status says so.
+    StrCpy $WriteFailed 0
     SetOutPath "$INSTDIR"
+    ClearErrors
     File "${FILES}\tamrel.exe"
     File "${FILES}\LICENSE.txt"
     File "${FILES}\NOTICES.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    ${If} ${Errors}
+        StrCpy $WriteFailed 1
+    ${EndIf}
     CreateShortcut "$SMPROGRAMS\Tamrel.lnk" "$INSTDIR\tamrel.exe"
 
     ; «Apps» and «Programs and Features» read these.
@@ -492,27 +802,65 @@ Section "Tamrel"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tamrel.exe"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+    ; Run where it stands, so that a deployment tool that runs it waits for the whole work and
+    ; gets its status.
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     IntFmt $0 "0x%08X" $0
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
+    ${If} $WriteFailed == 1
+        MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
+        SetErrorLevel 11
+    ${EndIf}
 SectionEnd
 
 ; --- Uninstalling ----------------------------------------------------------------------------
 
 Function un.onInit
     SetRegView 64
-    ; Run by an installer that replaces this installation, which holds the setup mutex itself.
+    ; /Upgrade: run by an installer that replaces this installation, which holds the setup mutex
+    ; itself. The stub has cut _?= off the parameters.
+    StrCpy $UpgradeRun 0
+    StrCpy $R7 ""
     ${GetParameters} $R0
-    ClearErrors
-    ${GetOptions} $R0 "/Upgrade" $R1
-    ${If} ${Errors}
+    ${Do}
+        Call un.NextWord
+        StrCpy $2 $R1 9
+        ${If} $R1 == ""
+            ${Break}
+        ${ElseIf} $R1 == "/Upgrade"
+            StrCpy $UpgradeRun 1
+        ${ElseIf} $2 == "/Cleanup="
+            StrCpy $R7 $R1 "" 9
+        ${ElseIf} $R1 != "/S"
+            MessageBox MB_OK|MB_ICONSTOP "$(UnknownSwitch)$\r$\n$\r$\n$(UnUsage)" /SD IDOK
+            SetErrorLevel 6
+            Quit
+        ${EndIf}
+    ${Loop}
+    ${If} $R7 != ""
+        Call un.CleanUp
+    ${EndIf}
+    ; An installation for all users is taken away with administrator rights.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == $INSTDIR
+        Call un.IsAdmin
+        ${If} $R2 == 0
+            Call un.WholeParameters
+            Call un.RelaunchElevated
+        ${EndIf}
+    ${EndIf}
+    ${If} $UpgradeRun == 0
         Call un.TakeSetupMutex
     ${EndIf}
-    ; Nothing is taken away while Tamrel runs from here.
+    ; Nothing is taken away while Tamrel runs from here, or while another program holds a file
+    ; of it open; the uninstaller's own file is taken away last, in its own way.
     Call un.WaitForTamrel
+    StrCpy $R4 $INSTDIR
+    StrCpy $R6 1
+    Call un.WaitForFilesFree
     ; Installed for all users when the machine's entry names this folder.
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == $INSTDIR
@@ -526,15 +874,69 @@ Section "Uninstall"
     Delete "$INSTDIR\tamrel.exe"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\NOTICES.txt"
-    Delete "$INSTDIR\Uninstall.exe"
+    ; $R9: 1 when the uninstaller's own file is left behind.
+    StrCpy $R9 0
+    ${If} $EXEDIR != $INSTDIR
+        Delete "$INSTDIR\Uninstall.exe"
+        ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+            StrCpy $R9 1
+        ${EndIf}
+    ${ElseIf} $UpgradeRun == 0
+        ; Run where it stands, as the quiet uninstall runs it so that the caller waits for the
+        ; work and gets its status. A running program's file can be neither deleted nor, on every
+        ; system, moved: a copy of it in the temporary folder takes it and the folder away once
+        ; this program has ended. Its folder's name is one an installer waits for.
+        System::Call 'kernel32::GetCurrentProcessId() i .r1'
+        StrCpy $0 "$TEMP\~nsuTamrel$1.tmp"
+        CreateDirectory $0
+        ClearErrors
+        CopyFiles /SILENT "$EXEPATH" "$0\Uninstall.exe"
+        Exec '"$0\Uninstall.exe" /Cleanup=$1 _?=$INSTDIR'
+        ${If} ${Errors}
+            StrCpy $R9 1
+        ${EndIf}
+    ${EndIf}
+    ; (Run by an installer, where it stands, the installer takes the file away itself.)
+    SetOutPath $TEMP
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Tamrel.lnk"
-    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
     Push HKLM
     Call un.DeleteOldVendorKey
     Push HKCU
     Call un.DeleteOldVendorKey
+    ; The entry goes only with the files: while any is left, the installation stays listed, and
+    ; the status says so.
+    ${If} ${FileExists} "$INSTDIR\tamrel.exe"
+    ${OrIf} ${FileExists} "$INSTDIR\LICENSE.txt"
+    ${OrIf} ${FileExists} "$INSTDIR\NOTICES.txt"
+    ${OrIf} $R9 == 1
+        MessageBox MB_OK|MB_ICONSTOP "$(NotRemoved)" /SD IDOK
+        SetErrorLevel 11
+    ${Else}
+        DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    ${EndIf}
 SectionEnd
+
+; The work of the copy that an uninstaller run where it stands leaves behind (/Cleanup=its process
+; id): once that process has ended, its file and the folder go, when nothing else of Tamrel is left
+; there. This copy's own file and folder go at the next restart where the system lets them.
+Function un.CleanUp
+    ; SYNCHRONIZE
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i R7) p .r0'
+    ${If} $0 != 0
+        System::Call 'kernel32::WaitForSingleObject(p r0, i 60000)'
+        System::Call 'kernel32::CloseHandle(p r0)'
+    ${EndIf}
+    ${IfNot} ${FileExists} "$INSTDIR\tamrel.exe"
+        Delete "$INSTDIR\Uninstall.exe"
+        RMDir "$INSTDIR"
+    ${EndIf}
+    SetOutPath $TEMP
+    Delete /REBOOTOK "$EXEPATH"
+    RMDir /REBOOTOK "$EXEDIR"
+    SetErrorLevel 0
+    Quit
+FunctionEnd
 
 ; Deletes the key an earlier installer left, when nothing is in it: no key, no value, and no
 ; text in its default value.

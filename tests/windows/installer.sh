@@ -11,19 +11,23 @@
 #  4. a silent install for all users, and its uninstall, which also takes away the empty key an
 #     earlier installer left; an install for one scope while the other has one, refused;
 #  5. an install into a folder of the user's choice, with a blank and Cyrillic letters in its
-#     name, upgraded in place by a second run that leaves nothing behind; /D= quoted, not last, or
-#     naming another folder than the installation found, refused aloud;
+#     name, upgraded in place by a second run that leaves nothing behind; then a table of command
+#     lines (switches unknown or in conflict, /D= in each form not taken, /?, a file held open by
+#     another program, the quiet uninstall) with the status and the state each must end with; and
+#     an install beside another program's setup, which it does not wait for;
 #  6. with Tamrel running: a silent upgrade and a silent uninstall change nothing and say so by
 #     their status; the uninstaller run by hand asks to close Tamrel and, once it is closed,
 #     finishes; a reinstall right after an uninstall waits for it and installs whole;
 #  7. the refusal on a Windows older than 10.
 # With TAMREL_SCREENSHOTS set to a folder, pictures of the installer's pages go there.
 # Usage: installer.sh INSTALLER.exe PROGRAM.exe WINDOW_TEXT.exe   (WINEPREFIX: the prefix to
-# install into; WINDOW_TEXT.exe: tests/windows/WindowText.cpp, built)
+# install into; WINDOW_TEXT.exe: tests/windows/WindowText.cpp, built, with hold_file.exe,
+# tests/windows/HoldFile.cpp, beside it)
 set -euo pipefail
 installer=$(realpath "$1")
 program=$(realpath "$2")
 WINDOW_TEXT=$(realpath "$3")
+HOLD_FILE=$(dirname "$WINDOW_TEXT")/hold_file.exe
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 # Wine reads and writes text in the locale's encoding: UTF-8, for the Cyrillic folder names.
@@ -74,7 +78,8 @@ expected_files=$(printf '%s\n' LICENSE.txt NOTICES.txt Uninstall.exe tamrel.exe 
 uninstaller_works() {
     local pid
     for pid in $(pgrep -u "$(id -u)" -f '~nsu[^ ]*\.tmp'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+        # (A process that ends meanwhile has no environment left to read.)
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
             return 0
     done
     return 1
@@ -258,7 +263,7 @@ check_value "$key" Publisher "REG_SZ Tamrel developers"
 check_value "$key" InstallLocation "REG_SZ $location"
 check_value "$key" DisplayIcon "REG_SZ $location\\tamrel.exe"
 check_value "$key" UninstallString "REG_SZ \"$location\\Uninstall.exe\""
-check_value "$key" QuietUninstallString "REG_SZ \"$location\\Uninstall.exe\" /S"
+check_value "$key" QuietUninstallString "REG_SZ \"$location\\Uninstall.exe\" /S _?=$location"
 check_value "$key" NoModify "REG_DWORD 0x1"
 check_value "$key" NoRepair "REG_DWORD 0x1"
 # No home page is given: the entry names none.
@@ -339,25 +344,154 @@ rmdir "$drive/Мои программы"
 ! has_key "HKCU\\$uninstall_key" || fail "the uninstall entry is left after the upgrade's uninstall"
 echo "installer: upgraded in place in «$custom», nothing left behind"
 
-# /D= in a form the installer does not take is refused aloud, with nothing installed: quoted,
-# not last (all that follows would be taken as the folder), or naming another folder than the
-# installation it would upgrade.
-exe=$(winepath -w "$installer" 2>/dev/null)
-for case in "6 /S \"/D=C:\Tools\Tamrel\"" "6 /S /D=C:\Tools\Tamrel /AllUsers"; do
-    read -r want arguments <<<"$case"
+# --- 5b. Command lines and their statuses -----------------------------------------------------
+# Each command line as an administrator or a deployment tool types it, with the state it starts
+# from and the status and state it must end with. What is refused changes nothing.
+#   state:   none       nothing installed
+#            user       installed for the user, in the default folder
+#            held       as user, with LICENSE.txt held open by another program, sharing nothing
+#   after:   none, user (installed there, whole), or same (the installation byte for byte as before)
+# SETUP stands for the installer, QUIET for the uninstall entry's QuietUninstallString, UNINSTALL
+# for the installed uninstaller run where it stands. Columns are parted by «|».
+statuses='
+none  | SETUP /S /bogus                          | 6  | none
+none  | SETUP /S /AllUsers /CurrentUser          | 6  | none
+none  | SETUP /S /D="C:\My Tools\Tamrel"         | 6  | none
+none  | SETUP /S "/D=C:\Tools\Tamrel"            | 6  | none
+none  | SETUP /S /D=Tamrel                       | 6  | none
+none  | SETUP /S /D=C:\                          | 6  | none
+none  | SETUP /S /D=                             | 6  | none
+none  | SETUP /S /D=C:\Tools\Tamrel /AllUsers    | 6  | none
+none  | SETUP /S /?                              | 0  | none
+user  | SETUP /S /D=C:\Tools\Tamrel              | 7  | same
+user  | UNINSTALL /S /bogus                      | 6  | same
+held  | SETUP /S                                 | 10 | same
+held  | QUIET                                    | 10 | same
+user  | QUIET                                    | 0  | none
+'
+user_location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
+# Runs a command line exactly as written, quotes and all, as a deployment tool hands it to
+# Windows; returns its status. (Handed to Wine as arguments, quotes would come escaped.)
+run_line() {
+    printf '@%s\r\n' "$1" >"$drive/tamrel-line.bat"
+    local status=0
+    wine cmd /c 'C:\tamrel-line.bat' >/dev/null 2>&1 || status=$?
+    rm -f "$drive/tamrel-line.bat"
+    return $status
+}
+# The installation as it stands: its files with their sums, its entry and its shortcut.
+state_of() {
+    (cd "$user_folder" 2>/dev/null && sha256sum -- * 2>/dev/null)
+    reg_value "HKCU\\$uninstall_key" InstallLocation
+    reg_value "HKCU\\$uninstall_key" QuietUninstallString
+    if [ -f "$user_menu" ]; then echo shortcut; fi
+}
+# Starts PROGRAM (hold_file.exe, or a copy of it) holding the file at the Windows path PATH open,
+# sharing nothing, and returns once it holds it; release_held lets it go and waits for it to end.
+hold() {
+    rm -f "$work/hold.in" "$work/hold.out"
+    mkfifo "$work/hold.in"
+    wine "$1" "$2" <"$work/hold.in" >"$work/hold.out" 2>&1 &
+    HELD=$!
+    exec {HELD_INPUT}>"$work/hold.in"
+    for _ in $(seq 600); do
+        grep -q held "$work/hold.out" && return 0
+        kill -0 $HELD 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "$2 could not be held: $(cat "$work/hold.out")"
+}
+release_held() {
+    exec {HELD_INPUT}>&-
+    wait $HELD || true
+}
+setup_exe=$(winepath -w "$installer" 2>/dev/null)
+while IFS='|' read -r before command want after; do
+    [ -n "$before" ] || continue
+    read -r before <<<"$before"
+    read -r want <<<"$want"
+    read -r after <<<"$after"
+    command=$(sed 's/ *$//; s/^ *//' <<<"$command")
+    if [ "$before" != none ]; then
+        wine "$installer" /S || fail "the silent install ended with status $?"
+    fi
+    if [ "$before" = held ]; then
+        hold "$HOLD_FILE" "$user_location\\LICENSE.txt"
+    fi
+    state=$(state_of)
+    line=$command
+    line=${line/SETUP/$setup_exe}
+    line=${line/QUIET/$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')}
+    line=${line/UNINSTALL/$user_location\\Uninstall.exe}
+    [[ $command != UNINSTALL* ]] || line="$line _?=$user_location"
     status=0
-    console "$exe $arguments" || status=$?
-    [ $status -eq "$want" ] || fail "«$arguments» ended with status $status, not $want"
-    [ ! -e "$drive/Tools" ] && [ ! -e "$user_folder" ] && [ ! -e "$machine_folder" ] ||
-        fail "«$arguments» installed something"
+    run_line "$line" || status=$?
+    # What is checked is the state the command returned with, before anything else runs.
+    now=$(state_of)
+    if [ "$before" = held ]; then
+        release_held
+    fi
+    [ $status -eq "$want" ] || fail "«$line» ended with status $status, not $want"
+    case $after in
+    none)
+        [ ! -e "$drive/Tools" ] && [ ! -e "$machine_folder" ] && [ ! -e "$user_folder/tamrel.exe" ] &&
+            ! has_key "HKCU\\$uninstall_key" && [ ! -f "$user_menu" ] ||
+            fail "«$line» left: $now"
+        ;;
+    same)
+        [ "$now" = "$state" ] && [ ! -e "$drive/Tools" ] && [ ! -e "$machine_folder" ] ||
+            fail "«$line» changed the installation: «$state» became «$now»"
+        ;;
+    esac
+    if [ -f "$user_folder/Uninstall.exe" ]; then
+        uninstall "$user_folder"
+    fi
+    await_uninstaller
+    wineserver -w
+    [ ! -e "$user_folder" ] || fail "«$line» left, once all had ended: $(listing "$user_folder")"
+done <<<"$statuses"
+echo "installer: every command line of the table ended with its status and state"
+
+# Run by hand, the installer says why it refuses a command line, and shows its usage for /?: in a
+# message box titled as the installer, whose OK ends it with the status of the table.
+start_wine_desktop
+for case in "6|/bogus|is not a switch of this program" "6|/D=Tamrel|The folder was not taken" \
+    "6|/AllUsers /CurrentUser|were both given" "0|/?|Usage: tamrel-$version-windows-x64.exe [/S]"; do
+    IFS='|' read -r want arguments text <<<"$case"
+    # shellcheck disable=SC2086 # the switches, each an argument
+    wine "$installer" $arguments &
+    asked=$!
+    wait_for_text "$text" || fail "«$arguments» by hand said nothing of «$text»"
+    wait_for_window "Tamrel $version Setup" 60 || fail "«$arguments» by hand showed no message box"
+    xdotool windowactivate --sync "$WINDOW" key Return
+    status=0
+    wait "$asked" || status=$?
+    [ $status -eq "$want" ] || fail "«$arguments» by hand ended with status $status, not $want"
+    [ ! -e "$user_folder" ] && [ ! -e "$machine_folder" ] || fail "«$arguments» by hand installed something"
 done
-wine "$installer" /S || fail "the silent install ended with status $?"
+stop_xvfb
+wineserver -w
+echo "installer: by hand, a command line refused says why, and /? shows the usage"
+
+# Another program's setup, such as its uninstaller's copy left open in a folder ~nsu*.tmp of the
+# temporary folder, is none of Tamrel's: an install beside it neither waits for it nor fails.
+temp_folder=$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')
+other="$(winepath -u "$temp_folder" 2>/dev/null)/~nsu7.tmp"
+mkdir -p "$other"
+cp "$HOLD_FILE" "$other/Un.exe"
+echo 'a file of its own' >"$other/its-file.txt"
+hold "$other/Un.exe" "$temp_folder\~nsu7.tmp\its-file.txt"
+started=$SECONDS
 status=0
-console "$exe /S /D=C:\Tools\Tamrel" || status=$?
-[ $status -eq 7 ] || fail "/D= beside an installation elsewhere ended with status $status, not 7"
-[ ! -e "$drive/Tools" ] || fail "/D= beside an installation elsewhere installed there"
+wine "$installer" /S || status=$?
+took=$((SECONDS - started))
+release_held
+rm -rf "$other"
+[ $status -eq 0 ] || fail "an install beside another program's setup ended with status $status"
+[ "$(listing "$user_folder")" = "$expected_files" ] || fail "installed beside another program's setup: $(listing "$user_folder")"
+((took < 30)) || fail "an install beside another program's setup took $took s: it waited for it"
 uninstall "$user_folder"
-echo "installer: /D= quoted, not last, or beside an installation elsewhere is refused aloud"
+echo "installer: another program's setup does not hold Tamrel's"
 
 # --- 6. With Tamrel running -------------------------------------------------------------------
 wine "$installer" /S || fail "the silent install ended with status $?"
@@ -386,16 +520,16 @@ wine "$installer" /S || status=$?
 [ $status -eq 3 ] || fail "a silent upgrade over a running Tamrel ended with status $status, not 3"
 whole || fail "a silent upgrade over a running Tamrel changed the installation"
 # The uninstaller's first process returns at once, having handed the work to a copy of itself;
-# run where it stands (_?=), it returns the status of its work.
+# the quiet uninstall runs it where it stands, and it returns the status of its work.
 wine "$user_folder/Uninstall.exe" /S
 await_uninstaller
 whole || fail "a silent uninstall under a running Tamrel changed the installation"
 status=0
-wine "$user_folder/Uninstall.exe" /S "_?=C:\\users\\$user\\AppData\\Local\\Programs\\Tamrel" || status=$?
-[ $status -eq 3 ] || fail "a silent uninstall in place under a running Tamrel ended with status $status, not 3"
-whole || fail "a silent uninstall in place under a running Tamrel changed the installation"
-echo "installer: with Tamrel running, a silent upgrade and a silent uninstall in place end with"\
-    "status 3, and neither they nor the uninstaller's copy change anything"
+run_line "$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')" || status=$?
+[ $status -eq 3 ] || fail "the quiet uninstall under a running Tamrel ended with status $status, not 3"
+whole || fail "the quiet uninstall under a running Tamrel changed the installation"
+echo "installer: with Tamrel running, a silent upgrade and the quiet uninstall end with status 3,"\
+    "and neither they nor the uninstaller's copy change anything"
 # By hand, the uninstaller asks for Tamrel to be closed, and finishes once it is.
 wine "$user_folder/Uninstall.exe" &
 wait_for_text "Close it, then choose Retry" || fail "the uninstaller asked nothing while Tamrel ran"

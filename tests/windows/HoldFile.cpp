@@ -1,0 +1,26 @@
+// Holds a file open the way an editor or a virus scanner may, sharing nothing, for the tests that
+// check what the installer does about it. Writes "held" on its output once the file is held, and
+// lets it go when its input ends. Ends with 1 when the file cannot be opened.
+// Usage: hold-file.exe PATH
+#include <windows.h>
+
+#include <cstdio>
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2) {
+        std::fputs("usage: hold-file.exe PATH\n", stderr);
+        return 2;
+    }
+    const HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "hold-file: cannot open the file (error %lu)\n", GetLastError());
+        return 1;
+    }
+    std::puts("held");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    CloseHandle(file);
+    return 0;
+}
