@@ -3,12 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr char16_t Ellipsis = u'…';
-
-} // namespace
-
 void TCaption::Reserve(qsizetype more) {
     tail_.Reserve(tail_.size() + static_cast<std::size_t>(std::max<qsizetype>(more, 0)));
 }

@@ -15,6 +15,9 @@
 // made from the part that is asked for.
 class TCaption {
 public:
+    // What stands for the characters left out of a shortened text.
+    static constexpr char16_t Ellipsis = u'…';
+
     TCaption() = default;
     explicit TCaption(QStringView text) { Append(text); }
     explicit TCaption(std::string_view ascii) { tail_.Append(ascii); }

@@ -62,6 +62,14 @@ qreal TDisplayLabel::WidthOf(const TCaption& text) const {
     return TextWidth(head) + AsciiWidth(tail);
 }
 
+qreal TDisplayLabel::WidthOf(std::string_view ascii) const {
+    if (static_cast<qsizetype>(ascii.size()) <= WholeMeasureLimit) {
+        return QFontMetricsF(font()).horizontalAdvance(
+            QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size())));
+    }
+    return AsciiWidth(ascii);
+}
+
 qreal TDisplayLabel::TextWidth(QStringView text) const {
     const QFontMetricsF metrics(font());
     qreal width = 0;
@@ -150,8 +158,8 @@ void TDisplayLabel::AppendCaption(std::string_view more) {
     // The text is in place, as its list is; what follows may ask for memory, and when none is
     // left only the label's size and the screen reader's copy lag behind.
     try {
-        textWidth_ = caption_.size() <= WholeMeasureLimit ? WidthOf(caption_)
-                                                          : textWidth_ + WidthOf(TCaption(more));
+        textWidth_ =
+            caption_.size() <= WholeMeasureLimit ? WidthOf(caption_) : textWidth_ + WidthOf(more);
         if (more.size() <= AccessibleChangeLimit && caption_.size() <= AccessibleTextLimit) {
             QAccessibleTextInsertEvent inserted(
                 this, static_cast<int>(std::min<qsizetype>(at, INT_MAX)),

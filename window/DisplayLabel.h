@@ -79,7 +79,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Short texts are measured whole, as Qt lays them out; long ones a character at a time.
     qreal WidthOf(const TCaption& text) const;
+    qreal WidthOf(std::string_view ascii) const;
     void MeasureCharacters();
     void Resize();
     // Replaces the text with one of the given width.

@@ -3,12 +3,6 @@
 
 #include <QStringList>
 
-namespace {
-
-constexpr char16_t Ellipsis = u'…';
-
-} // namespace
-
 QString ShortenedInTheMiddle(QStringView text, qsizetype limit) {
     return TCaption(text).Shortened(limit);
 }
@@ -32,7 +26,7 @@ QString WrappedForTip(const TCaption& text, qsizetype lineLength, qsizetype maxL
     for (qsizetype line = 0; line < headLines; ++line) {
         wrapped.append(text.Mid(line * lineLength, lineLength));
     }
-    wrapped.append(QString(QChar(Ellipsis)));
+    wrapped.append(QString(QChar(TCaption::Ellipsis)));
     for (qsizetype line = tailLines; line > 0; --line) {
         wrapped.append(text.Mid(text.size() - line * lineLength, lineLength));
     }

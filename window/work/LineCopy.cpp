@@ -4,12 +4,6 @@
 #include "AllocationFailure.h"
 #include "WindowTexts.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
-#include <algorithm>
-#include <utility>
-
 namespace {
 
 // How many characters are written between looks at the clock: some tens of microseconds' worth.
@@ -36,10 +30,7 @@ bool TLineCopy::Work(const QDeadlineTimer& deadline) {
             return false;
         }
     }
-    // Made here, where running out of memory can still be said: the commit hands it over.
-    CheckAllocation();
-    data_ = std::make_unique<QMimeData>();
-    data_->setText(std::exchange(text_, QString()));
+    handOver_.Take(text_);
     return true;
 }
 
@@ -50,9 +41,5 @@ double TLineCopy::Progress() const {
 }
 
 void TLineCopy::Commit() noexcept {
-    try {
-        QGuiApplication::clipboard()->setMimeData(data_.release());
-    } catch (...) {
-        // The clipboard keeps what it held.
-    }
+    handOver_.Commit();
 }

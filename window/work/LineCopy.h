@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Caption.h"
+#include "work/ClipboardHandOver.h"
 #include "work/LongWork.h"
 
-#include <QMimeData>
 #include <QString>
-
-#include <memory>
 
 // A long line's text put on the clipboard, as «Копировать» does: made a part at a time, and on the
 // clipboard once whole. The line is kept at a byte a digit; the clipboard takes text of two bytes
@@ -24,5 +22,5 @@ public:
 private:
     const TCaption& caption_;
     QString text_;
-    std::unique_ptr<QMimeData> data_;
+    TClipboardHandOver handOver_;
 };

@@ -6,12 +6,8 @@
 #include "ListText.h"
 #include "WindowTexts.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -61,10 +57,7 @@ bool TListCopy::Work(const QDeadlineTimer& deadline) {
             return false;
         }
     }
-    // Made here, where running out of memory can still be said: the commit hands it over.
-    CheckAllocation();
-    data_ = std::make_unique<QMimeData>();
-    data_->setText(std::exchange(text_, QString()));
+    handOver_.Take(text_);
     return true;
 }
 
@@ -78,9 +71,5 @@ double TListCopy::Progress() const {
 }
 
 void TListCopy::Commit() noexcept {
-    try {
-        QGuiApplication::clipboard()->setMimeData(data_.release());
-    } catch (...) {
-        // The clipboard keeps what it held.
-    }
+    handOver_.Commit();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "IntList.h"
+#include "work/ClipboardHandOver.h"
 #include "work/LongWork.h"
 
-#include <QMimeData>
 #include <QString>
 
 #include <cstddef>
-#include <memory>
 
 // A list's values one per line, put on the clipboard as «Копировать как список» does: built a
 // part at a time, and on the clipboard once whole.
@@ -33,5 +32,5 @@ private:
     qsizetype digits_;
     std::size_t lines_ = 0;
     QString text_;
-    std::unique_ptr<QMimeData> data_;
+    TClipboardHandOver handOver_;
 };
