@@ -102,12 +102,21 @@ set(homepage_define)
 if(TAMREL_HOMEPAGE)
     set(homepage_define -DHOMEPAGE=${TAMREL_HOMEPAGE})
 endif()
-add_custom_command(OUTPUT ${installer}
-    COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
-        -DVERSION=${PROJECT_VERSION} -DFILES=${package_files}
-        -DICON=${PROJECT_BINARY_DIR}/window/icon/tamrel.ico ${homepage_define}
-        -DOUTFILE=${installer} ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi
-    DEPENDS package_files ${package_files}/tamrel.exe ${package_files}/NOTICES.txt
-        ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${package_files}/LICENSE.txt
-    VERBATIM)
-add_custom_target(installer DEPENDS ${installer})
+# An installer written to output, with the defines given after it.
+function(tamrel_installer output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
+            -DVERSION=${PROJECT_VERSION} -DFILES=${package_files}
+            -DICON=${PROJECT_BINARY_DIR}/window/icon/tamrel.ico ${ARGN}
+            -DOUTFILE=${output} ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi
+        DEPENDS package_files ${package_files}/tamrel.exe ${package_files}/NOTICES.txt
+            ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${package_files}/LICENSE.txt
+        VERBATIM)
+endfunction()
+tamrel_installer(${installer} ${homepage_define})
+# The same installer for the tests alone, never released: TAMREL_TEST_STANDARD_USER=1 makes it run
+# as if it had no administrator rights, which Wine gives every program, so that the tests see it
+# ask for them (tests/windows/elevation.sh).
+set(test_installer ${PROJECT_BINARY_DIR}/standard-user-setup.exe)
+tamrel_installer(${test_installer} -DSTANDARD_USER_FOR_TESTS)
+add_custom_target(installer DEPENDS ${installer} ${test_installer})

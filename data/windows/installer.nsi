@@ -7,6 +7,9 @@
 ;   ICON      the program's icon
 ;   HOMEPAGE  the program's home page, when it has one
 ;   OUTFILE   the installer to write
+;   STANDARD_USER_FOR_TESTS   set only for the tests' own build of it, never released: Wine runs
+;             every program as an administrator, and TAMREL_TEST_STANDARD_USER=1 in the
+;             environment then makes this one run as if it had no administrator rights
 ;
 ; Command line: /S installs silently; /AllUsers installs for all users (Program Files, which needs
 ; administrator rights), /CurrentUser for the current user; with neither, the installation found
@@ -637,6 +640,10 @@ Function ${un}RelaunchElevated
         SetErrorLevel 4
         Quit
     ${EndIf}
+!ifdef STANDARD_USER_FOR_TESTS
+    ; The copy is the one with the rights.
+    System::Call 'kernel32::SetEnvironmentVariableW(w "TAMREL_TEST_STANDARD_USER", p 0)'
+!endif
     ; The copy takes the setup mutex itself.
     ${If} $SetupMutex != ""
         System::Call 'kernel32::ReleaseMutex(p $SetupMutex)'
@@ -675,6 +682,12 @@ Function ${un}IsAdmin
     ${If} $0 == "Admin"
         StrCpy $R2 1
     ${EndIf}
+!ifdef STANDARD_USER_FOR_TESTS
+    ReadEnvStr $0 TAMREL_TEST_STANDARD_USER
+    ${If} $0 == 1
+        StrCpy $R2 0
+    ${EndIf}
+!endif
 FunctionEnd
 !macroend
 !insertmacro IsAdminFunction ""

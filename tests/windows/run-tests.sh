@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build's checks under Wine, once it is built (scripts/build-windows.sh): its
 # tests (ctest), the installer as its users and administrators meet it (installer.sh, which works
-# the installed program as a user would too), and the source archive on its own.
+# the installed program as a user would too; elevation.sh, as a user without administrator
+# rights), and the source archive on its own.
 # Usage: run-tests.sh [BUILD_DIR]   (build-windows unless given)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,6 +27,7 @@ ctest --test-dir "$build" -j1 --output-on-failure --timeout 600
 wineserver -w
 bash tests/windows/installer.sh "$build/tamrel-$version-windows-x64.exe" "$build/package/tamrel.exe" \
     "$build/tests/window_text.exe"
+bash tests/windows/elevation.sh "$build/standard-user-setup.exe" "$build/tests/window_text.exe"
 if [ -f "$build/tamrel-$version-source.zip" ]; then
     bash tests/windows/source-archive.sh "$build/tamrel-$version-source.zip"
 fi
