@@ -1,6 +1,8 @@
 // Holds a file open the way an editor or a virus scanner may, sharing nothing, for the tests that
 // check what the installer does about it. Writes "held" on its output once the file is held, and
-// lets it go when its input ends. Ends with 1 when the file cannot be opened.
+// holds it until it is ended from outside (the end of its input would not do: every Wine program
+// started meanwhile, the Wine server among them, inherits the other end). Ends with 1 when the
+// file cannot be opened.
 // Usage: hold-file.exe PATH
 #include <windows.h>
 
@@ -19,8 +21,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::puts("held");
     std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
+    Sleep(INFINITE);
     CloseHandle(file);
     return 0;
 }

@@ -34,6 +34,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export LC_ALL=C.UTF-8
 fail() { echo "installer: $*" >&2; exit 1; }
 source "$here/wine-display.sh"
+source "$here/command-line.sh"
 work=$(mktemp -d)
 on_exit 'rm -rf "$work"'
 
@@ -370,15 +371,6 @@ held  | QUIET                                    | 10 | same
 user  | QUIET                                    | 0  | none
 '
 user_location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
-# Runs a command line exactly as written, quotes and all, as a deployment tool hands it to
-# Windows; returns its status. (Handed to Wine as arguments, quotes would come escaped.)
-run_line() {
-    printf '@%s\r\n' "$1" >"$drive/tamrel-line.bat"
-    local status=0
-    wine cmd /c 'C:\tamrel-line.bat' >/dev/null 2>&1 || status=$?
-    rm -f "$drive/tamrel-line.bat"
-    return $status
-}
 # The installation as it stands: its files with their sums, its entry and its shortcut.
 state_of() {
     (cd "$user_folder" 2>/dev/null && sha256sum -- * 2>/dev/null)
@@ -387,13 +379,11 @@ state_of() {
     if [ -f "$user_menu" ]; then echo shortcut; fi
 }
 # Starts PROGRAM (hold_file.exe, or a copy of it) holding the file at the Windows path PATH open,
-# sharing nothing, and returns once it holds it; release_held lets it go and waits for it to end.
+# sharing nothing, and returns once it holds it; release_held ends it, which lets the file go.
 hold() {
-    rm -f "$work/hold.in" "$work/hold.out"
-    mkfifo "$work/hold.in"
-    wine "$1" "$2" <"$work/hold.in" >"$work/hold.out" 2>&1 &
+    rm -f "$work/hold.out"
+    wine "$1" "$2" </dev/null >"$work/hold.out" 2>&1 &
     HELD=$!
-    exec {HELD_INPUT}>"$work/hold.in"
     for _ in $(seq 600); do
         grep -q held "$work/hold.out" && return 0
         kill -0 $HELD 2>/dev/null || break
@@ -402,7 +392,7 @@ hold() {
     fail "$2 could not be held: $(cat "$work/hold.out")"
 }
 release_held() {
-    exec {HELD_INPUT}>&-
+    kill $HELD 2>/dev/null || true
     wait $HELD || true
 }
 setup_exe=$(winepath -w "$installer" 2>/dev/null)
