@@ -71,6 +71,15 @@ TMapping MappingAt(const void* address) {
     return mapping;
 }
 
+// Whether the GNU C library's allocator is the one in use, and not a checker's such as
+// valgrind's, whose blocks lie outside the heap and whose mallinfo2 knows nothing of it.
+bool HeapAllocates() {
+    void* const block = std::malloc(64);
+    const bool heap = block != nullptr && MappingAt(block).Heap;
+    std::free(block);
+    return heap;
+}
+
 bool AdvisedLarge(const TMapping& mapping) {
     return mapping.Flags.find(" hg ") != std::string::npos;
 }
@@ -121,7 +130,9 @@ TEST_P(PrepareHeapTest, CountsFreedNodesFirst) {
             // Grown: whole blocks of the heap's, as many as cover what was asked, and still free
             // at its top for the nodes to come, not handed back to the system as they were freed.
             EXPECT_GE(readied, row.Asked);
-            EXPECT_GE(mallinfo2().keepcost, readied);
+            if (HeapAllocates()) {
+                EXPECT_GE(mallinfo2().keepcost, readied);
+            }
         } else {
             EXPECT_EQ(readied, expected);
         }
