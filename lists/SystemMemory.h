@@ -60,8 +60,9 @@ inline void PrefetchForWrite(const void* address) noexcept {
 // block gets a mapping of its own is held at 32 MB from the start for it.
 // Assumes: a block below that size comes from the top of the heap, free room at the top stays
 // there until ReturnFreedMemory once the threshold for handing it back is held at its highest, and
-// the heap is the mapping the system names "[heap]", ending at sbrk(0). Checked by SystemMemoryTest.CountsFreedNodesFirst
-// and SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt.
+// the heap is the mapping the system names "[heap]", ending at sbrk(0). Checked by
+// SystemMemoryTest.CountsFreedNodesFirst and
+// SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt.
 std::size_t PrepareHeap(std::size_t bytes) noexcept;
 // Tells PrepareHeap of bytes of nodes freed.
 void NoteFreedNodes(std::size_t bytes) noexcept;

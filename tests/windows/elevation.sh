@@ -45,6 +45,18 @@ running() {
     done
     echo $count
 }
+# Waits until COMMAND succeeds, at most a minute, and fails saying what it waited for.
+# Usage: wait_until WHAT COMMAND...
+wait_until() {
+    local what=$1 end=$((SECONDS + 60))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $end ] || fail "waited a minute for $what"
+        sleep 0.1
+    done
+}
+no_uninstaller() { [ "$(running 'Uninstall\.exe')$(running 'Un\.exe')" = 00 ]; }
+
 nothing_installed || fail "Tamrel is installed before the test"
 
 # --- 1. Silent -------------------------------------------------------------------------------
@@ -98,20 +110,14 @@ wait_for_text "Click Uninstall to start the uninstallation" || fail "no confirma
 setup_key Escape "Tamrel Uninstall"
 status=0
 wait "$first" || status=$?
-for _ in $(seq 100); do
-    [ "$(running 'Uninstall\.exe')$(running 'Un\.exe')" = 00 ] && break
-    sleep 0.1
-done
+wait_until "the cancelled uninstallers to end" no_uninstaller
 stop_xvfb
 wineserver -w
 [ -f "$machine_folder/tamrel.exe" ] && wine reg query "$uninstall_key" >/dev/null 2>&1 ||
     fail "the cancelled uninstall for all users took something away"
 # Taken away with the rights, as the administrator does it.
 run_line "\"$location\\Uninstall.exe\" /S _?=$location" || fail "the uninstall with the rights ended with $?"
-for _ in $(seq 100); do
-    [ ! -e "$machine_folder" ] && break
-    sleep 0.1
-done
+wait_until "the uninstaller's copy to take the folder away" test ! -e "$machine_folder"
 wineserver -w
 nothing_installed || fail "left after the uninstall for all users"
 echo "elevation: the uninstaller of an installation for all users asks for the rights too"
