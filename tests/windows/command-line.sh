@@ -1,6 +1,28 @@
 # Sourced by the Windows checks that run a command line as an administrator or a deployment tool
 # types it. WINEPREFIX: the prefix.
 
+# What Wine's console wrote for the last line run: said when a line's status is not the one wanted.
+line_output=
+
+# Runs `wine cmd /c` with its argument and returns the status. Wine's console now and then fails
+# to start a program ("Application could not be started ... ShellExecuteEx failed: Internal
+# error"), most often just after Wine's server has ended, before the program has run at all: then
+# it is started once more. Any other status is the program's own, and stands.
+console_run() {
+    local status=0 out
+    # Into a file, not a pipe: Wine's server, when this starts it, would hold a pipe open.
+    out=$(mktemp)
+    wine cmd /c "$1" >"$out" 2>&1 || status=$?
+    if [ $status -ne 0 ] && grep -q 'ShellExecuteEx failed' "$out"; then
+        echo "Wine's console could not start a program; once more" >&2
+        status=0
+        wine cmd /c "$1" >"$out" 2>&1 || status=$?
+    fi
+    line_output=$(tr -d '\r' <"$out")
+    rm -f "$out"
+    return $status
+}
+
 # Runs a command line exactly as written, quotes and all, as Windows hands it to the program;
 # returns the program's status. Handed to Wine as arguments instead, quotes would come escaped,
 # and an argument with a blank quoted whole: `"_?=C:\Program Files\Tamrel"` is not the uninstaller's
@@ -8,7 +30,7 @@
 run_line() {
     local drive=$WINEPREFIX/drive_c status=0
     printf '@%s\r\n' "$1" >"$drive/tamrel-line.bat"
-    wine cmd /c 'C:\tamrel-line.bat' >/dev/null 2>&1 || status=$?
+    console_run 'C:\tamrel-line.bat' || status=$?
     rm -f "$drive/tamrel-line.bat"
     return $status
 }

@@ -97,7 +97,7 @@ wine "$installer" /S /AllUsers || fail "the install for all users, with the righ
 location='C:\Program Files\Tamrel'
 status=0
 TAMREL_TEST_STANDARD_USER=1 run_line "\"$location\\Uninstall.exe\" /S _?=$location" || status=$?
-[ $status -eq 4 ] || fail "the silent uninstall for all users without the rights: status $status, not 4"
+[ $status -eq 4 ] || fail "the silent uninstall for all users without the rights: status $status, not 4: $line_output"
 [ -f "$machine_folder/tamrel.exe" ] && wine reg query "$uninstall_key" >/dev/null 2>&1 ||
     fail "the silent uninstall for all users without the rights took something away"
 start_wine_desktop
@@ -116,7 +116,8 @@ wineserver -w
 [ -f "$machine_folder/tamrel.exe" ] && wine reg query "$uninstall_key" >/dev/null 2>&1 ||
     fail "the cancelled uninstall for all users took something away"
 # Taken away with the rights, as the administrator does it.
-run_line "\"$location\\Uninstall.exe\" /S _?=$location" || fail "the uninstall with the rights ended with $?"
+run_line "\"$location\\Uninstall.exe\" /S _?=$location" ||
+    fail "the uninstall with the rights ended with $?: $line_output"
 wait_until "the uninstaller's copy to take the folder away" test ! -e "$machine_folder"
 wineserver -w
 nothing_installed || fail "left after the uninstall for all users"

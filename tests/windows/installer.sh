@@ -97,20 +97,6 @@ await_uninstaller() {
     done
     fail "an uninstaller still works after a minute"
 }
-# Runs a command line as a console takes it, where the installer sees exactly what is typed.
-# Wine's console now and then fails to start a program right after Wine's server has ended
-# ("Application could not be started ... ShellExecuteEx failed: Internal error"), before the
-# program has run at all: then it is started once more. Returns the program's status.
-console() {
-    local status=0 out
-    out=$(wine cmd /c "$1" 2>&1) || status=$?
-    if [ $status -ne 0 ] && grep -q 'ShellExecuteEx failed' <<<"$out"; then
-        echo "installer: Wine's console could not start «$1»; once more" >&2
-        status=0
-        wine cmd /c "$1" || status=$?
-    fi
-    return $status
-}
 # Runs the uninstaller of the installation in folder silently and waits until it is done.
 uninstall() {
     wine "$1/Uninstall.exe" /S
@@ -332,8 +318,8 @@ custom='C:\Мои программы\Tamrel'
 custom_folder="$drive/Мои программы/Tamrel"
 # As an administrator types it in a console: /D= comes last, its folder unquoted. Started by
 # Wine directly, an argument with a blank would be quoted, which the installer does not take.
-console "$(winepath -w "$installer" 2>/dev/null) /S /D=$custom" ||
-    fail "the install into $custom failed"
+console_run "$(winepath -w "$installer" 2>/dev/null) /S /D=$custom" ||
+    fail "the install into $custom failed: $line_output"
 [ "$(listing "$custom_folder")" = "$expected_files" ] || fail "installed into $custom: $(listing "$custom_folder")"
 wine "$installer" /S || fail "the second run ended with status $?"
 [ "$(listing "$custom_folder")" = "$expected_files" ] || fail "upgraded: $(listing "$custom_folder")"
@@ -421,7 +407,7 @@ while IFS='|' read -r before command want after; do
     if [ "$before" = held ]; then
         release_held
     fi
-    [ $status -eq "$want" ] || fail "«$line» ended with status $status, not $want"
+    [ $status -eq "$want" ] || fail "«$line» ended with status $status, not $want; Wine's console wrote: $line_output"
     case $after in
     none)
         [ ! -e "$drive/Tools" ] && [ ! -e "$machine_folder" ] && [ ! -e "$user_folder/tamrel.exe" ] &&
@@ -516,7 +502,7 @@ await_uninstaller
 whole || fail "a silent uninstall under a running Tamrel changed the installation"
 status=0
 run_line "$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')" || status=$?
-[ $status -eq 3 ] || fail "the quiet uninstall under a running Tamrel ended with status $status, not 3"
+[ $status -eq 3 ] || fail "the quiet uninstall under a running Tamrel ended with status $status, not 3: $line_output"
 whole || fail "the quiet uninstall under a running Tamrel changed the installation"
 echo "installer: with Tamrel running, a silent upgrade and the quiet uninstall end with status 3,"\
     "and neither they nor the uninstaller's copy change anything"
