@@ -26,13 +26,14 @@
 ;   7  /D= names another folder than the installation found
 ;   8  the installation being replaced could not be taken away   9  another setup of Tamrel runs
 ;   10 a file of the installation is held open by another program, and was not let go
-;   11 a file could not be written although it was free a moment before: the installation is
-;      incomplete, and running the installer again completes it
+;   11 a file could not be written or put in place although the folder was free a moment before:
+;      the installation found is put back as it was, and a new one leaves nothing
 ; The uninstaller takes /S, ends with 0 when Tamrel is taken away, with 3, 6, 9 and 10 as the
 ; installer does, and with 11 when a file could not be taken away although it was free a moment
-; before (the installation then stays in the list of programs). Run where it stands ("Uninstall.exe" /S _?=its folder, the uninstall entry's
-; QuietUninstallString), it returns once all is done, with that status; run otherwise, Windows gets
-; it back at once, while a copy of it in the temporary folder does the work.
+; before (the installation then stays in the list of programs). Run where it stands
+; ("Uninstall.exe" /S _?=its folder, the uninstall entry's QuietUninstallString), it returns once
+; all is done, with that status; run otherwise, Windows gets it back at once, while a copy of it in
+; the temporary folder does the work.
 
 Unicode true
 Target amd64-unicode
@@ -79,7 +80,15 @@ Var ScopeGiven      ; 1: /AllUsers or /CurrentUser was given
 Var Replacing       ; the folder of an installation for the other scope, to be taken away first
 Var ModeUser
 Var ModeAll
-Var WriteFailed     ; 1: a file of the new installation could not be written
+Var WriteFailed     ; 1: a file of the new installation could not be written or put in place
+Var AsideExe        ; 1 each: the old file is moved aside, under its name with .old
+Var AsideLicense
+Var AsideNotices
+Var AsideUninstaller
+Var PlacedExe       ; 1 each: the new file has taken its name
+Var PlacedLicense
+Var PlacedNotices
+Var PlacedUninstaller
 Var SetupMutex      ; the setup mutex, held from TakeSetupMutex on
 Var UpgradeRun      ; 1: the uninstaller was run by an installer that replaces the installation
 
@@ -144,8 +153,8 @@ LangString TwoScopes ${LANG_ENGLISH} "/AllUsers and /CurrentUser were both given
 LangString TwoScopes ${LANG_RUSSIAN} "Даны и /AllUsers, и /CurrentUser; дайте только один из них. Ничего не установлено."
 LangString FileHeld ${LANG_ENGLISH} "$R5 is held open by another program. Close that program, then choose Retry."
 LangString FileHeld ${LANG_RUSSIAN} "Файл $R5 открыт другой программой. Закройте её и нажмите «Повтор»."
-LangString NotWritten ${LANG_ENGLISH} "Some files of Tamrel could not be written in $INSTDIR. Run the installer again to complete the installation."
-LangString NotWritten ${LANG_RUSSIAN} "Не удалось записать некоторые файлы Tamrel в папку $INSTDIR. Запустите установку ещё раз, чтобы завершить её."
+LangString NotWritten ${LANG_ENGLISH} "The files of Tamrel could not be written in $INSTDIR. Nothing was changed."
+LangString NotWritten ${LANG_RUSSIAN} "Не удалось записать файлы Tamrel в папку $INSTDIR. Ничего не изменено."
 LangString NotRemoved ${LANG_ENGLISH} "Some files could not be taken away from $INSTDIR."
 LangString NotRemoved ${LANG_RUSSIAN} "Не удалось удалить некоторые файлы из папки $INSTDIR."
 
@@ -764,6 +773,68 @@ Function RemoveInstallation
     ${EndIf}
 FunctionEnd
 
+; The steps of putting the new files in place. $WriteFailed becomes 1 at the first that fails,
+; and the steps after it are not taken.
+; Each file: its name and the suffix of its two flags ($Aside..., $Placed...).
+!macro MoveAside name id
+    ${If} $WriteFailed == 0
+    ${AndIf} ${FileExists} "$INSTDIR\${name}"
+        Delete "$INSTDIR\${name}.old"
+        ClearErrors
+        Rename "$INSTDIR\${name}" "$INSTDIR\${name}.old"
+        ${If} ${Errors}
+            StrCpy $WriteFailed 1
+        ${Else}
+            StrCpy $Aside${id} 1
+        ${EndIf}
+    ${EndIf}
+!macroend
+!macro PutNew name id
+    ${If} $WriteFailed == 0
+        ClearErrors
+        Rename "$INSTDIR\${name}.new" "$INSTDIR\${name}"
+        ${If} ${Errors}
+            StrCpy $WriteFailed 1
+        ${Else}
+            StrCpy $Placed${id} 1
+        ${EndIf}
+    ${EndIf}
+!macroend
+; Takes a new file in place away, and gives the old one moved aside its name again.
+!macro PutBack name id
+    ${If} $Placed${id} == 1
+        Delete "$INSTDIR\${name}"
+        StrCpy $Placed${id} 0
+    ${EndIf}
+    ${If} $Aside${id} == 1
+        Rename "$INSTDIR\${name}.old" "$INSTDIR\${name}"
+        StrCpy $Aside${id} 0
+    ${EndIf}
+!macroend
+!macro DropAside name id
+    ${If} $Aside${id} == 1
+        Delete /REBOOTOK "$INSTDIR\${name}.old"
+    ${EndIf}
+!macroend
+!macro EachFile step
+    !insertmacro ${step} tamrel.exe Exe
+    !insertmacro ${step} LICENSE.txt License
+    !insertmacro ${step} NOTICES.txt Notices
+    !insertmacro ${step} Uninstall.exe Uninstaller
+!macroend
+!macro ClearFlags name id
+    StrCpy $Aside${id} 0
+    StrCpy $Placed${id} 0
+!macroend
+
+; Deletes the new files not (or no longer) in place.
+Function DropStaged
+    Delete "$INSTDIR\tamrel.exe.new"
+    Delete "$INSTDIR\LICENSE.txt.new"
+    Delete "$INSTDIR\NOTICES.txt.new"
+    Delete "$INSTDIR\Uninstall.exe.new"
+FunctionEnd
+
 Section "Tamrel"
     ; Nothing changes while Tamrel runs from where it is to be written or taken away, or another
     ; program holds a file there: such a file cannot be replaced, and the old installation would
@@ -787,22 +858,43 @@ Section "Tamrel"
     ${Else}
         SetShellVarContext current
     ${EndIf}
-    ; The installation being upgraded takes its own files away first, so that nothing of it is
-    ; left beside the new one.
-    Push $INSTDIR
-    Call RemoveInstallation
 
-    ; A file that cannot be written is not skipped in silence: the status says so.
-    StrCpy $WriteFailed 0
+    ; Nothing half done: the new files are written beside the old ones under other names, the old
+    ; ones are moved aside, and the new ones take their names. Should any step fail, the old
+    ; installation is put back as it was, and the status says so. (Tamrel has always installed
+    ; these four files; a version that drops one takes the old one away here, once its own are
+    ; in place.)
     SetOutPath "$INSTDIR"
+    StrCpy $WriteFailed 0
+    !insertmacro EachFile ClearFlags
+    Call DropStaged
     ClearErrors
-    File "${FILES}\tamrel.exe"
-    File "${FILES}\LICENSE.txt"
-    File "${FILES}\NOTICES.txt"
-    WriteUninstaller "$INSTDIR\Uninstall.exe"
+    File "/oname=tamrel.exe.new" "${FILES}\tamrel.exe"
+    File "/oname=LICENSE.txt.new" "${FILES}\LICENSE.txt"
+    File "/oname=NOTICES.txt.new" "${FILES}\NOTICES.txt"
+    WriteUninstaller "$INSTDIR\Uninstall.exe.new"
     ${If} ${Errors}
         StrCpy $WriteFailed 1
     ${EndIf}
+    !insertmacro EachFile MoveAside
+    !insertmacro EachFile PutNew
+    ${If} $WriteFailed == 1
+        !insertmacro EachFile PutBack
+        Call DropStaged
+        SetOutPath $TEMP
+        ; A folder made for this installation goes again; one that holds anything else stays.
+        RMDir "$INSTDIR"
+        MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
+        SetErrorLevel 11
+        Quit
+    ${EndIf}
+    !insertmacro EachFile DropAside
+    ; What the installation being upgraded had registered goes with it.
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    Push HKLM
+    Call DeleteOldVendorKey
+    Push HKCU
+    Call DeleteOldVendorKey
     CreateShortcut "$SMPROGRAMS\Tamrel.lnk" "$INSTDIR\tamrel.exe"
 
     ; «Apps» and «Programs and Features» read these.
@@ -823,11 +915,16 @@ Section "Tamrel"
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     IntFmt $0 "0x%08X" $0
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
-    ${If} $WriteFailed == 1
-        MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
-        SetErrorLevel 11
-    ${EndIf}
 SectionEnd
+
+; An installation stopped by its user at a file that could not be written leaves nothing of the
+; new files; the old ones are put back.
+Function .onInstFailed
+    !insertmacro EachFile PutBack
+    Call DropStaged
+    SetOutPath $TEMP
+    RMDir "$INSTDIR"
+FunctionEnd
 
 ; --- Uninstalling ----------------------------------------------------------------------------
 
@@ -953,7 +1050,8 @@ FunctionEnd
 
 ; Deletes the key an earlier installer left, when nothing is in it: no key, no value, and no
 ; text in its default value.
-Function un.DeleteOldVendorKey
+!macro DeleteOldVendorKeyFunction un
+Function ${un}DeleteOldVendorKey
     Pop $0
     ${If} $0 == HKLM
         EnumRegKey $1 HKLM "${OLD_VENDOR_KEY}" 0
@@ -975,3 +1073,6 @@ Function un.DeleteOldVendorKey
         ${EndIf}
     ${EndIf}
 FunctionEnd
+!macroend
+!insertmacro DeleteOldVendorKeyFunction ""
+!insertmacro DeleteOldVendorKeyFunction "un."

@@ -337,24 +337,33 @@ echo "installer: upgraded in place in «$custom», nothing left behind"
 #   state:   none       nothing installed
 #            user       installed for the user, in the default folder
 #            held       as user, with LICENSE.txt held open by another program, sharing nothing
+#            staging    as user, with a folder standing where the new NOTICES.txt is written
+#                       before it takes its name: the new files cannot all be written
+#            aside      as user, with a folder standing where the old NOTICES.txt is moved aside:
+#                       two old files are aside, and go back
+#            blocked    nothing installed, C:\Tools\Tamrel holding a folder where the new
+#                       NOTICES.txt is written
 #   after:   none, user (installed there, whole), or same (the installation byte for byte as before)
 # SETUP stands for the installer, QUIET for the uninstall entry's QuietUninstallString, UNINSTALL
 # for the installed uninstaller run where it stands. Columns are parted by «|».
 statuses='
-none  | SETUP /S /bogus                          | 6  | none
-none  | SETUP /S /AllUsers /CurrentUser          | 6  | none
-none  | SETUP /S /D="C:\My Tools\Tamrel"         | 6  | none
-none  | SETUP /S "/D=C:\Tools\Tamrel"            | 6  | none
-none  | SETUP /S /D=Tamrel                       | 6  | none
-none  | SETUP /S /D=C:\                          | 6  | none
-none  | SETUP /S /D=                             | 6  | none
-none  | SETUP /S /D=C:\Tools\Tamrel /AllUsers    | 6  | none
-none  | SETUP /S /?                              | 0  | none
-user  | SETUP /S /D=C:\Tools\Tamrel              | 7  | same
-user  | UNINSTALL /S /bogus                      | 6  | same
-held  | SETUP /S                                 | 10 | same
-held  | QUIET                                    | 10 | same
-user  | QUIET                                    | 0  | none
+none    | SETUP /S /bogus                        | 6  | none
+none    | SETUP /S /AllUsers /CurrentUser        | 6  | none
+none    | SETUP /S /D="C:\My Tools\Tamrel"       | 6  | none
+none    | SETUP /S "/D=C:\Tools\Tamrel"          | 6  | none
+none    | SETUP /S /D=Tamrel                     | 6  | none
+none    | SETUP /S /D=C:\                        | 6  | none
+none    | SETUP /S /D=                           | 6  | none
+none    | SETUP /S /D=C:\Tools\Tamrel /AllUsers  | 6  | none
+none    | SETUP /S /?                            | 0  | none
+user    | SETUP /S /D=C:\Tools\Tamrel            | 7  | same
+user    | UNINSTALL /S /bogus                    | 6  | same
+held    | SETUP /S                               | 10 | same
+held    | QUIET                                  | 10 | same
+staging | SETUP /S                               | 11 | same
+aside   | SETUP /S                               | 11 | same
+blocked | SETUP /S /D=C:\Tools\Tamrel            | 11 | none
+user    | QUIET                                  | 0  | none
 '
 user_location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
 # The installation as it stands: its files with their sums, its entry and its shortcut.
@@ -388,12 +397,19 @@ while IFS='|' read -r before command want after; do
     read -r want <<<"$want"
     read -r after <<<"$after"
     command=$(sed 's/ *$//; s/^ *//' <<<"$command")
-    if [ "$before" != none ]; then
+    case $before in
+    user | held | staging | aside)
         wine "$installer" /S || fail "the silent install ended with status $?"
-    fi
-    if [ "$before" = held ]; then
-        hold "$HOLD_FILE" "$user_location\\LICENSE.txt"
-    fi
+        ;;
+    esac
+    blocker=
+    case $before in
+    held) hold "$HOLD_FILE" "$user_location\\LICENSE.txt" ;;
+    staging) blocker=$user_folder/NOTICES.txt.new ;;
+    aside) blocker=$user_folder/NOTICES.txt.old ;;
+    blocked) blocker=$drive/Tools/Tamrel/NOTICES.txt.new ;;
+    esac
+    [ -z "$blocker" ] || mkdir -p "$blocker"
     state=$(state_of)
     line=$command
     line=${line/SETUP/$setup_exe}
@@ -406,6 +422,12 @@ while IFS='|' read -r before command want after; do
     now=$(state_of)
     if [ "$before" = held ]; then
         release_held
+    fi
+    if [ -n "$blocker" ]; then
+        rmdir "$blocker"
+        # A folder the installer made, or found, holds nothing else.
+        [ "$before" != blocked ] || rmdir "$drive/Tools/Tamrel" "$drive/Tools" 2>/dev/null ||
+            fail "«$line» left in C:\\Tools\\Tamrel: $(listing "$drive/Tools/Tamrel")"
     fi
     [ $status -eq "$want" ] || fail "«$line» ended with status $status, not $want; Wine's console wrote: $line_output"
     case $after in
