@@ -281,18 +281,14 @@ Function CheckFolderOption
     StrCpy $ChosenByCaller 0
     System::Call 'kernel32::GetCommandLineW() w .R0'
     Call AfterFolderOption
-    ${If} $R0 == ""
-        ; none, or an empty one (the stub keeps the blank of " /D=" in the command line)
-        System::Call 'kernel32::GetCommandLineW() w .R0'
-        StrCpy $R1 " /D="
-        Call Contains
-        ${If} $R2 == 0
-            Return
-        ${EndIf}
+    ${If} $R2 == 0
+        Return
     ${EndIf}
+    ; Empty (the stub keeps the blank of " /D="), another switch after it, or not taken by the stub.
     StrCpy $R1 " /"
     Call Contains
-    ${If} $R2 == 1
+    ${If} $R0 == ""
+    ${OrIf} $R2 == 1
     ${OrIf} $INSTDIR == ""
         MessageBox MB_OK|MB_ICONSTOP "$(BadFolderOption)" /SD IDOK
         SetErrorLevel 6
@@ -301,11 +297,12 @@ Function CheckFolderOption
     StrCpy $ChosenByCaller 1
 FunctionEnd
 
-; What follows " /D=" in the text $R0, which it replaces; empty when it holds none.
+; What follows " /D=" in the text $R0, which it replaces; $R2 is 1, or 0 when $R0 holds none.
 Function AfterFolderOption
     Push $3
     Push $4
     StrCpy $3 0
+    StrCpy $R2 0
     ${Do}
         StrCpy $4 $R0 4 $3
         ${If} $4 == ""
@@ -315,6 +312,7 @@ Function AfterFolderOption
         ${If} $4 == " /D="
             IntOp $3 $3 + 4
             StrCpy $R0 $R0 "" $3
+            StrCpy $R2 1
             ${Break}
         ${EndIf}
         IntOp $3 $3 + 1
