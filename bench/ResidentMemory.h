@@ -1,37 +1,13 @@
+// The process's memory as the system counts it, for the benchmarks' memory figures: resident
+// memory on Linux (/proc/self/status), the working set on Windows. In KiB, or -1 where the system
+// does not tell it.
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
+long ResidentKiB();
 
-// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1 where the system does not tell
-// it.
-inline long StatusKiB(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray label = field + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(label)) {
-            return line.mid(label.size()).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
+// The peak since the start, or since the last ResetPeak where that could restart it.
+long PeakKiB();
 
-// The process's resident memory in KiB.
-inline long ResidentKiB() {
-    return StatusKiB("VmRSS");
-}
-
-// The peak resident memory in KiB, since the start or the last ResetPeak.
-inline long PeakKiB() {
-    return StatusKiB("VmHWM");
-}
-
-inline void ResetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) {
-        refs.write("5");
-    }
-}
+// Starts the peak again from the memory now; false where the system keeps one peak for the
+// process's whole life (Windows), and PeakKiB is then not the peak of what follows.
+bool ResetPeak();

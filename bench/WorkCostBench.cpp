@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
         // of the first intersection against the memory at rest after it.
         {
             ClipboardOffer offer(first);
-            const double read = MinimalReadMilliseconds(minimal);
+            // A read served by this program's own offer would wait on this program, which waits
+            // for the read: only another program's offer is read.
+            const double read = offer.FromAnotherProgram() ? MinimalReadMilliseconds(minimal) : -1;
             reads[count] = read < 0 ? -1 : read / 1000.0;
             conversions[count] = ConvertAlone(firstText);
             form->Edit1PasteAsList();
@@ -163,11 +165,12 @@ int main(int argc, char** argv) {
         Settle(*form);
         perElement[count] =
             static_cast<double>(ResidentKiB() - start) * 1024.0 / static_cast<double>(2 * count);
-        ResetPeak();
+        const bool peakFromHere = ResetPeak();
         form->Button4->click();
         AwaitWork(*form);
         Settle(*form);
-        peakRatio[count] = static_cast<double>(PeakKiB()) / static_cast<double>(ResidentKiB());
+        peakRatio[count] =
+            peakFromHere ? static_cast<double>(PeakKiB()) / static_cast<double>(ResidentKiB()) : -1;
 
         // What the window's tasks are compared with: the same tasks on a label and lists of their
         // own, with no window around them. Each measure starts with the memory freed before it
@@ -311,6 +314,11 @@ int main(int argc, char** argv) {
                 "ratio");
     for (long long count : counts) {
         const double paste = figures[count]["paste"].Window;
+        if (reads[count] < 0) {
+            std::printf("  %10lld %10.3f %12s %12.3f %8s\n", count, paste, "not read",
+                        conversions[count], "-");
+            continue;
+        }
         const double limit = reads[count] + conversions[count];
         std::printf("  %10lld %10.3f %12.3f %12.3f %8.2f%s\n", count, paste, reads[count],
                     conversions[count], paste / limit, paste / limit <= 2 ? "" : "  NOT MET");
@@ -320,12 +328,17 @@ int main(int argc, char** argv) {
     for (long long count : counts) {
         // Shorter lists weigh the program's own memory more; the goal is for long ones.
         const bool judged = count >= 10000000;
-        std::printf("  %lld per list: %.1f bytes an element over the start after both pastes%s%s; "
-                    "the peak %.2f times the memory at rest after an intersection (goal <= "
-                    "1.25)%s\n",
+        std::printf("  %lld per list: %.1f bytes an element over the start after both pastes%s%s; ",
                     count, perElement[count], judged ? " (goal <= 40)" : "",
-                    judged && perElement[count] > 40 ? "  NOT MET" : "", peakRatio[count],
-                    peakRatio[count] <= 1.25 ? "" : "  NOT MET");
+                    judged && perElement[count] > 40 ? "  NOT MET" : "");
+        if (peakRatio[count] < 0) {
+            std::printf("the peak of an intersection not measured: the system keeps one peak for "
+                        "the whole run\n");
+            continue;
+        }
+        std::printf("the peak %.2f times the memory at rest after an intersection (goal <= "
+                    "1.25)%s\n",
+                    peakRatio[count], peakRatio[count] <= 1.25 ? "" : "  NOT MET");
     }
     return met ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # Runs the Windows build's checks under Wine, once it is built (scripts/build-windows.sh): its
 # tests (ctest), the installer as its users and administrators meet it (installer.sh, which works
 # the installed program as a user would too; elevation.sh, as a user without administrator
-# rights), and the source archive on its own.
+# rights), and the source archive on its own; then prints Wine's figures for the benchmarks
+# (bench/windows.sh), which judge nothing.
 # Usage: run-tests.sh [BUILD_DIR]   (build-windows unless given)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,3 +32,6 @@ bash tests/windows/elevation.sh "$build/standard-user-setup.exe" "$build/tests/w
 if [ -f "$build/tamrel-$version-source.zip" ]; then
     bash tests/windows/source-archive.sh "$build/tamrel-$version-source.zip"
 fi
+# Last, so that its minutes come after every check: printed for the record, never judged, and a
+# benchmark that cannot run fails no check either.
+bash bench/windows.sh "$build" || echo "Wine's figures could not all be taken (status $?)"
