@@ -916,12 +916,14 @@ Section "Tamrel"
 SectionEnd
 
 ; An installation stopped by its user at a file that could not be written leaves nothing of the
-; new files; the old ones are put back.
+; new files; the old ones are put back, and the status says that a file was not written.
 Function .onInstFailed
     !insertmacro EachFile PutBack
     Call DropStaged
     SetOutPath $TEMP
     RMDir "$INSTDIR"
+    MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
+    SetErrorLevel 11
 FunctionEnd
 
 ; --- Uninstalling ----------------------------------------------------------------------------

@@ -13,8 +13,10 @@
 #  5. an install into a folder of the user's choice, with a blank and Cyrillic letters in its
 #     name, upgraded in place by a second run that leaves nothing behind; then a table of command
 #     lines (switches unknown or in conflict, /D= in each form not taken, /?, a file held open by
-#     another program, the quiet uninstall) with the status and the state each must end with; and
-#     an install beside another program's setup, which it does not wait for;
+#     another program, files that cannot be written or put in place, the quiet uninstall) with the
+#     status and the state each must end with; by hand, an upgrade whose file cannot be written,
+#     stopped or skipped; and an install beside another program's setup, which it does not wait
+#     for;
 #  6. with Tamrel running: a silent upgrade and a silent uninstall change nothing and say so by
 #     their status; the uninstaller run by hand asks to close Tamrel and, once it is closed,
 #     finishes; a reinstall right after an uninstall waits for it and installs whole;
@@ -343,6 +345,7 @@ echo "installer: upgraded in place in «$custom», nothing left behind"
 #                       two old files are aside, and go back
 #            blocked    nothing installed, C:\Tools\Tamrel holding a folder where the new
 #                       NOTICES.txt is written
+# (By hand, the upgrade of «staging» is checked after the table.)
 #   after:   none, user (installed there, whole), or same (the installation byte for byte as before)
 # SETUP stands for the installer, QUIET for the uninstall entry's QuietUninstallString, UNINSTALL
 # for the installed uninstaller run where it stands. Columns are parted by «|».
@@ -470,6 +473,44 @@ done
 stop_xvfb
 wineserver -w
 echo "installer: by hand, a command line refused says why, and /? shows the usage"
+
+# By hand, an upgrade whose new file cannot be written asks whether to stop, try again or skip the
+# file: stopped or skipped, it says that nothing was changed, ends with status 11, and leaves the
+# old installation as it was.
+wine "$installer" /S || fail "the silent install ended with status $?"
+mkdir "$user_folder/NOTICES.txt.new"
+start_wine_desktop
+for choice in Abort Ignore; do
+    state=$(state_of)
+    wine "$installer" &
+    asked=$!
+    wait_for_text "License Agreement" || fail "the upgrade by hand showed no licence page"
+    # The wizard, the one window shown (its title ends with a blank).
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "Tamrel $version Setup" |
+        head -n1)" key Return # «I Agree»
+    wait_for_text "Error opening file for writing" ||
+        fail "the upgrade by hand asked nothing of the file it could not write"
+    # The box's buttons: &Abort, &Retry, &Ignore.
+    xdotool key "alt+${choice:0:1}"
+    if [ $choice = Abort ]; then
+        wait_for_text "Installation Aborted" || fail "stopped by hand, the upgrade showed no last page"
+        xdotool key Return # «Cancel»
+    fi
+    wait_for_text "Nothing was changed" || fail "the upgrade by hand, on $choice, said nothing"
+    xdotool key Return
+    status=0
+    wait "$asked" || status=$?
+    [ $status -eq 11 ] || fail "the upgrade by hand, on $choice, ended with status $status, not 11"
+    [ "$(state_of)" = "$state" ] ||
+        fail "the upgrade by hand, on $choice, changed the installation: «$state» became «$(state_of)»"
+done
+stop_xvfb
+wineserver -w
+rmdir "$user_folder/NOTICES.txt.new"
+uninstall "$user_folder"
+[ ! -e "$user_folder" ] || fail "left after the upgrades by hand: $(listing "$user_folder")"
+echo "installer: by hand, an upgrade whose file cannot be written, stopped or skipped, ends with"\
+    "status 11 and the old installation as it was"
 
 # Another program's setup, such as its uninstaller's copy left open in a folder ~nsu*.tmp of the
 # temporary folder, is none of Tamrel's: an install beside it neither waits for it nor fails.
