@@ -27,10 +27,20 @@ console_run() {
 # returns the program's status. Handed to Wine as arguments instead, quotes would come escaped,
 # and an argument with a blank quoted whole: `"_?=C:\Program Files\Tamrel"` is not the uninstaller's
 # _?=. ASCII only: Wine's console reads the line in its own code page.
+# The line's batch file first leaves a mark. Without it, Wine did not run the console at all, and
+# the line, which nothing has run, is run once more: twice, in many runs of the installer's table,
+# a line ended with status 1, which the program never gives there, and not a word. A status with
+# the mark is the program's own, and stands.
 run_line() {
-    local drive=$WINEPREFIX/drive_c status=0
-    printf '@%s\r\n' "$1" >"$drive/tamrel-line.bat"
-    console_run 'C:\tamrel-line.bat' || status=$?
-    rm -f "$drive/tamrel-line.bat"
+    local drive=$WINEPREFIX/drive_c status
+    printf '@echo started>C:\\tamrel-line.mark\r\n@%s\r\n' "$1" >"$drive/tamrel-line.bat"
+    for _ in 1 2; do
+        rm -f "$drive/tamrel-line.mark"
+        status=0
+        console_run 'C:\tamrel-line.bat' || status=$?
+        [ ! -f "$drive/tamrel-line.mark" ] || break
+        echo "Wine ran no console for «$1» (status $status); once more" >&2
+    done
+    rm -f "$drive/tamrel-line.bat" "$drive/tamrel-line.mark"
     return $status
 }
