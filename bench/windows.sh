@@ -29,17 +29,17 @@ if [ $record -eq 1 ]; then
 fi
 start_wine_desktop
 echo "Wine's figures ($(wine --version)), not Windows': printed, not judged"
-echo
-echo "== work_cost_bench ${counts[*]}"
-wine "$build/bench/work_cost_bench.exe" "${counts[@]}" | tr -d '\r' ||
-    echo "(work_cost_bench ended with status $?)"
-echo
-echo "== intersection_timings --ratio: the repeated run at 10^6 against its limit"
-wine "$build/bench/intersection_timings.exe" --ratio | tr -d '\r' ||
-    echo "(intersection_timings ended with status $?)"
-echo
-echo "== intersection_timings --small"
-wine "$build/bench/intersection_timings.exe" --small | tr -d '\r' ||
-    echo "(intersection_timings ended with status $?)"
+# Runs a benchmark of the build under Wine, titled; its status is said, and stops nothing.
+figures() {
+    local title=$1 program=$2
+    shift 2
+    echo
+    echo "== $title"
+    wine "$build/bench/$program.exe" "$@" | tr -d '\r' || echo "($program ended with status $?)"
+}
+figures "work_cost_bench ${counts[*]}" work_cost_bench "${counts[@]}"
+figures "intersection_timings --ratio: the repeated run at 10^6 against its limit" \
+    intersection_timings --ratio
+figures "intersection_timings --small" intersection_timings --small
 stop_xvfb
 wineserver -w

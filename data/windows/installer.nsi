@@ -825,6 +825,17 @@ FunctionEnd
     StrCpy $Placed${id} 0
 !macroend
 
+; Leaves nothing of the new files and puts the old ones back, says so, and sets status 11.
+Function PutOldBack
+    !insertmacro EachFile PutBack
+    Call DropStaged
+    SetOutPath $TEMP
+    ; A folder made for this installation goes again; one that holds anything else stays.
+    RMDir "$INSTDIR"
+    MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
+    SetErrorLevel 11
+FunctionEnd
+
 ; Deletes the new files not (or no longer) in place.
 Function DropStaged
     Delete "$INSTDIR\tamrel.exe.new"
@@ -877,13 +888,7 @@ Section "Tamrel"
     !insertmacro EachFile MoveAside
     !insertmacro EachFile PutNew
     ${If} $WriteFailed == 1
-        !insertmacro EachFile PutBack
-        Call DropStaged
-        SetOutPath $TEMP
-        ; A folder made for this installation goes again; one that holds anything else stays.
-        RMDir "$INSTDIR"
-        MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
-        SetErrorLevel 11
+        Call PutOldBack
         Quit
     ${EndIf}
     !insertmacro EachFile DropAside
@@ -915,15 +920,10 @@ Section "Tamrel"
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-; An installation stopped by its user at a file that could not be written leaves nothing of the
-; new files; the old ones are put back, and the status says that a file was not written.
+; An installation stopped by its user at a file that could not be written ends as one whose file
+; was skipped does.
 Function .onInstFailed
-    !insertmacro EachFile PutBack
-    Call DropStaged
-    SetOutPath $TEMP
-    RMDir "$INSTDIR"
-    MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
-    SetErrorLevel 11
+    Call PutOldBack
 FunctionEnd
 
 ; --- Uninstalling ----------------------------------------------------------------------------
