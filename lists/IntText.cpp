@@ -118,18 +118,6 @@ void AppendDecimalText(std::string& out, std::int32_t value) {
     out.append(buffer, result.ptr);
 }
 
-std::size_t DecimalLength(std::int32_t value) noexcept {
-    // Counted on the magnitude as unsigned, which holds even the most negative value.
-    std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    std::size_t length = value < 0 ? 2 : 1;
-    while (magnitude >= 10) {
-        magnitude /= 10;
-        ++length;
-    }
-    return length;
-}
-
 std::string DecimalText(std::int32_t value) {
     std::string text;
     AppendDecimalText(text, value);

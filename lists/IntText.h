@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,5 +47,19 @@ std::int32_t ConvertToInt32(std::string_view text);
 // Plain base-10 text: a minus sign for negative values, no leading zeros, no grouping.
 std::string DecimalText(std::int32_t value);
 void AppendDecimalText(std::string& out, std::int32_t value);
-// The number of characters of the decimal text.
-std::size_t DecimalLength(std::int32_t value) noexcept;
+// The number of characters of the decimal text. Inline and without a loop: it is asked for every
+// value of a result or a list of millions that is about to be written out.
+inline std::size_t DecimalLength(std::int32_t value) noexcept {
+    // Counted on the magnitude as unsigned, which holds even the most negative value; zero has
+    // as many digits as one.
+    const std::uint32_t magnitude =
+        (value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value)) |
+        1u;
+    // The number of bits times log10 2 (1233 / 4096 is just below it) gives the number of digits
+    // or one less; the power of ten settles which.
+    static constexpr std::uint32_t Tens[] = {1,      10,      100,      1000,      10000,
+                                             100000, 1000000, 10000000, 100000000, 1000000000};
+    const auto guess = (static_cast<std::uint32_t>(std::bit_width(magnitude)) * 1233) >> 12;
+    const std::size_t digits = guess + (magnitude >= Tens[guess] ? 1 : 0);
+    return value < 0 ? digits + 1 : digits;
+}

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,5 +105,31 @@ INSTANTIATE_TEST_SUITE_P(Values, DecimalTextShows,
                                            Shown{999999, "999999"}, Shown{1000000, "1000000"},
                                            Shown{INT32_MAX, "2147483647"},
                                            Shown{INT32_MIN, "-2147483648"}));
+
+// The length is worked out from the number's bits, not from its text: it must agree with the text
+// on each side of every power of ten and of two, where a count of that kind goes wrong by one.
+std::vector<std::int32_t> EdgesOfLength() {
+    std::vector<std::int32_t> values{0, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    for (std::int64_t ten = 1; ten <= INT32_MAX; ten *= 10) {
+        for (std::int64_t value : {ten - 1, ten, ten + 1}) {
+            values.push_back(static_cast<std::int32_t>(value));
+            values.push_back(static_cast<std::int32_t>(-value));
+        }
+    }
+    for (int bit = 0; bit < 31; ++bit) {
+        const std::int64_t two = std::int64_t{1} << bit;
+        for (std::int64_t value : {two - 1, two}) {
+            values.push_back(static_cast<std::int32_t>(value));
+            values.push_back(static_cast<std::int32_t>(-value));
+        }
+    }
+    return values;
+}
+
+TEST(DecimalLength, AgreesWithTheTextAtEveryEdge) {
+    for (std::int32_t value : EdgesOfLength()) {
+        EXPECT_EQ(DecimalLength(value), DecimalText(value).size()) << "for " << value;
+    }
+}
 
 } // namespace
