@@ -58,12 +58,19 @@ TDroppedNodes::~TDroppedNodes() {
 }
 
 bool TDroppedNodes::FreeSome(std::size_t count) noexcept {
-    const std::size_t before = freed_;
-    // A loop, not recursion: lists of millions of nodes must not exhaust the stack.
-    for (; count > 0 && first_ != nullptr; --count) {
-        FreeOne();
+    // A loop, not recursion: lists of millions of nodes must not exhaust the stack. The chain is
+    // walked in a local, where it stays in a register: held in a member, it would be stored and
+    // loaded again around every free, which the compiler cannot see through.
+    TNode* node = first_;
+    std::size_t freed = 0;
+    for (; freed < count && node != nullptr; ++freed) {
+        TNode* next = node->Next;
+        delete node;
+        node = next;
     }
-    NoteFreedNodes((freed_ - before) * NodeHeapBytes);
+    first_ = node;
+    freed_ += freed;
+    NoteFreedNodes(freed * NodeHeapBytes);
     return first_ != nullptr;
 }
 
@@ -84,13 +91,4 @@ void TDroppedNodes::Add(TIntList& list) noexcept {
         last_ = list.Last;
     }
     HoldChain(list, nullptr, nullptr);
-}
-
-void TDroppedNodes::FreeOne() noexcept {
-    if (first_ != nullptr) {
-        TNode* next = first_->Next;
-        delete first_;
-        first_ = next;
-        ++freed_;
-    }
 }

@@ -63,8 +63,6 @@ public:
     void ReturnMemory() noexcept;
 
 private:
-    void FreeOne() noexcept;
-
     TNode* first_ = nullptr;
     TNode* last_ = nullptr;
     std::size_t freed_ = 0;
