@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr std::uint32_t LastOfValue = std::uint32_t{1} << 31;
-
-// How many values ahead of the table work their slots are fetched; enough to cover a memory miss.
-constexpr std::size_t Lookahead = 16;
+// How many values ahead of the table work their slots are fetched: enough to cover a miss to
+// memory. At 10^6 elements the table's two steps took about a tenth less time with 32 or 64 than
+// with 16, and nearly half as long again with 8.
+constexpr std::size_t Lookahead = 32;
 
 // The table's pages are filled in this many bytes per element's worth of work.
 constexpr std::size_t TableBytesPerUnit = 64;
@@ -260,79 +260,83 @@ std::size_t TIntersectionRun::CopyFirst(std::size_t units) {
 
 std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     // Walking first backwards, each element learns how many partners it has in second, and the
-    // first one met of each value is its last occurrence: the value's last entries in matches
-    // come from there. The pairs are counted here, before any entry is made. index_ counts the
-    // elements done from the end.
+    // first one met of each value is its last occurrence: the value is kept there, so that the
+    // values kept, read from the back, follow the order of their last occurrences. The pairs are
+    // counted here, before any entry is made. index_ counts the elements done from the end.
     TValueBlocks& elements = space_.Elements;
+    TValueTable& table = space_.Table;
     const std::size_t count = elements.Size();
     const std::size_t start = index_;
     const std::size_t end = std::min(count, index_ + std::min(units, count));
-    for (; index_ < end; ++index_) {
-        const std::size_t at = count - 1 - index_;
+    // The counts are held in locals, in registers, across the loop: held in members, they would be
+    // loaded and stored again for every element, around the growing of the values kept.
+    std::size_t pairs = pairs_;
+    std::size_t paired = paired_;
+    for (std::size_t index = start; index < end; ++index) {
+        const std::size_t at = count - 1 - index;
         if (at >= Lookahead) {
-            space_.Table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
+            table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
         }
-        TValueTable::Entry& entry = space_.Table.Slot(static_cast<std::int32_t>(elements[at]));
+        const auto value = static_cast<std::int32_t>(elements[at]);
+        TValueTable::Entry& entry = table.Slot(value);
         const std::uint32_t partners = entry.Count & ~TValueTable::Met;
-        std::uint32_t fate = partners;
         if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
             entry.Count |= TValueTable::Met;
-            fate |= LastOfValue;
-            ++common_;
+            space_.Kept.push_back(value);
         }
-        pairs_ += partners;
-        paired_ += partners != 0 ? 1 : 0;
-        elements[at] = fate;
+        pairs += partners;
+        paired += partners != 0 ? 1 : 0;
+        elements[at] = partners;
     }
-    const std::size_t done = index_ - start;
+    pairs_ = pairs;
+    paired_ = paired;
+    index_ = end;
     if (index_ == count) {
         if (pairs_ == 0) {
             step_ = TIntersectionStep::Done;
             index_ = 0;
-            return done;
+            return end - start;
         }
-        CheckAllocation();
-        space_.Kept.reserve(common_);
         // The entries and values are made one after another, as many as now known: the heap is
         // readied for them all at once.
-        PrepareHeap(((pairs_ <= ceiling_ ? pairs_ : paired_) + common_) * NodeHeapBytes);
+        PrepareHeap(((pairs_ <= ceiling_ ? pairs_ : paired_) + space_.Kept.size()) * NodeHeapBytes);
         node_ = first_.First;
         NextStep();
     }
-    return done;
+    return end - start;
 }
 
 std::size_t TIntersectionRun::BuildMatches(std::size_t units) {
     // Within the ceiling, each element of first is paired with every equal element of second, so
     // it enters matches as often as its value occurs there. Above it, each such element enters
-    // once: the pairs of one element are alike and stand together, and the values kept from
-    // matches, with their order, are the same either way. index_ is the element of first at
-    // node_.
+    // once: the pairs of one element are alike and stand together, and the values kept, with
+    // their order, are the same either way. index_ is the element of first at node_. The walk is
+    // held in locals for the same reason as the counts above: every entry made is a call the
+    // compiler cannot see through.
     const bool everyPair = pairs_ <= ceiling_;
+    TValueBlocks& elements = space_.Elements;
+    const TNode* node = node_;
+    std::size_t index = index_;
+    std::uint32_t left = entriesLeft_;
     std::size_t done = 0;
-    while (done < units && node_ != nullptr) {
-        const std::uint32_t fate = space_.Elements[index_];
-        const std::uint32_t partners = fate & ~LastOfValue;
-        if (partners != 0) {
-            if (entriesLeft_ == 0) {
-                entriesLeft_ = everyPair ? partners : 1;
-            }
-            for (; entriesLeft_ > 0 && done < units; --entriesLeft_, ++done) {
-                AppendValue(matches_, node_->Value);
-            }
-            if (entriesLeft_ > 0) {
-                break; // the rest of this element's entries in the next part
-            }
-            // The value is kept at its last entry in matches, which comes from its last
-            // occurrence in first: result follows the order of those entries.
-            if ((fate & LastOfValue) != 0) {
-                space_.Kept.push_back(node_->Value);
-            }
+    while (done < units && node != nullptr) {
+        if (left == 0) {
+            const std::uint32_t partners = elements[index];
+            left = everyPair ? partners : std::min<std::uint32_t>(partners, 1);
         }
-        node_ = node_->Next;
-        ++index_;
+        for (; left > 0 && done < units; --left, ++done) {
+            AppendValue(matches_, node->Value);
+        }
+        if (left > 0) {
+            break; // the rest of this element's entries in the next part
+        }
+        node = node->Next;
+        ++index;
         ++done;
     }
+    node_ = node;
+    index_ = index;
+    entriesLeft_ = left;
     if (node_ == nullptr) {
         space_.Elements.Clear();
         NextStep();
@@ -344,9 +348,11 @@ std::size_t TIntersectionRun::BuildResult(std::size_t units) {
     const std::size_t start = index_;
     const std::size_t end =
         std::min(space_.Kept.size(), index_ + std::min(units, space_.Kept.size()));
+    // Kept from the back of first, they are read from the back of Kept.
     for (; index_ < end; ++index_) {
-        AppendValue(result_, space_.Kept[index_]);
-        resultDigits_ += DecimalLength(space_.Kept[index_]);
+        const std::int32_t value = space_.Kept[space_.Kept.size() - 1 - index_];
+        AppendValue(result_, value);
+        resultDigits_ += DecimalLength(value);
     }
     if (index_ == space_.Kept.size()) {
         NextStep();

@@ -61,9 +61,9 @@ private:
 class TIntersectionSpace {
 public:
     TValueTable Table;
-    // The values of a list, then what became of each element of first: how many entries it
-    // makes in matches, with a mark on the value's last occurrence.
+    // The values of a list, then how many partners in second each element of first has.
     TValueBlocks Elements;
+    // The common values, each taken at its last occurrence in first, from the back of first.
     std::vector<std::int32_t> Kept;
 
     void Release() noexcept {
@@ -167,7 +167,6 @@ private:
     std::size_t pairs_ = 0;
     // The elements of first that have partners in second.
     std::size_t paired_ = 0;
-    std::size_t common_ = 0;
     std::size_t resultDigits_ = 0;
     TIntList matches_;
     TIntList result_;
