@@ -18,6 +18,9 @@ namespace {
 // with 16, and nearly half as long again with 8.
 constexpr std::size_t Lookahead = 32;
 
+// How many elements the pairing step takes between makings of room for the values it keeps.
+constexpr std::size_t KeptChunk = 4096;
+
 // The table's pages are filled in this many bytes per element's worth of work.
 constexpr std::size_t TableBytesPerUnit = 64;
 
@@ -272,21 +275,34 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     // loaded and stored again for every element, around the growing of the values kept.
     std::size_t pairs = pairs_;
     std::size_t paired = paired_;
-    for (std::size_t index = start; index < end; ++index) {
-        const std::size_t at = count - 1 - index;
-        if (at >= Lookahead) {
-            table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
+    for (std::size_t index = start; index < end;) {
+        // Every element's value is written where the next value kept goes, and that place moves
+        // on only for a value kept: whether one is, the processor cannot foresee, and a branch on
+        // it would miss about as often as not. There is room in Kept for all of a chunk's.
+        const std::size_t stop = std::min(end, index + KeptChunk);
+        std::size_t kept = space_.Kept.size();
+        space_.Kept.resize(kept + (stop - index));
+        std::int32_t* const keep = space_.Kept.data();
+        for (; index < stop; ++index) {
+            const std::size_t at = count - 1 - index;
+            if (at >= Lookahead) {
+                table.Prefetch(static_cast<std::int32_t>(elements[at - Lookahead]));
+            }
+            const auto value = static_cast<std::int32_t>(elements[at]);
+            TValueTable::Entry& entry = table.Slot(value);
+            const std::uint32_t counted = entry.Count;
+            const std::uint32_t partners = counted & ~TValueTable::Met;
+            // Partners in second, and not met before: 0 < counted < Met. The mark is set by a
+            // product, for the same reason: the compiler made a choice between two marks a branch.
+            const std::uint32_t first = counted - 1 < TValueTable::Met - 1 ? 1 : 0;
+            entry.Count = counted | first * TValueTable::Met;
+            keep[kept] = value;
+            kept += first;
+            pairs += partners;
+            paired += partners != 0 ? 1 : 0;
+            elements[at] = partners;
         }
-        const auto value = static_cast<std::int32_t>(elements[at]);
-        TValueTable::Entry& entry = table.Slot(value);
-        const std::uint32_t partners = entry.Count & ~TValueTable::Met;
-        if (partners != 0 && (entry.Count & TValueTable::Met) == 0) {
-            entry.Count |= TValueTable::Met;
-            space_.Kept.push_back(value);
-        }
-        pairs += partners;
-        paired += partners != 0 ? 1 : 0;
-        elements[at] = partners;
+        space_.Kept.resize(kept);
     }
     pairs_ = pairs;
     paired_ = paired;
