@@ -275,6 +275,13 @@ std::size_t TIntersectionRun::PairFirst(std::size_t units) {
     // loaded and stored again for every element, around the growing of the values kept.
     std::size_t pairs = pairs_;
     std::size_t paired = paired_;
+    if (start == 0) {
+        // Room for as many values as first has, taken once: grown by doubling, Kept would be
+        // copied whole, tens of megabytes in one part of a window's run. The system fills in its
+        // pages only as values are written there, the common values and one chunk.
+        CheckAllocation();
+        space_.Kept.reserve(count);
+    }
     for (std::size_t index = start; index < end;) {
         // Every element's value is written where the next value kept goes, and that place moves
         // on only for a value kept: whether one is, the processor cannot foresee, and a branch on
