@@ -1,6 +1,7 @@
 // What a screen reader is told while the window is used: the display lines' changes arrive as
-// text changes. Qt sends accessibility events only while its AT-SPI bridge is active, so this
-// runs on X11 inside a session with the accessibility bus (tests/desktop/a11y-session.sh).
+// text changes, and the window and its focus once the bridge turns on. Qt sends accessibility
+// events only while its AT-SPI bridge is active, so this runs on X11 inside a session with the
+// accessibility bus (tests/desktop/a11y-session.sh).
 #include "Announcer.h"
 #include "Application.h"
 #include "ErrorBoxWatcher.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,6 +57,20 @@ void RecordEvent(QAccessibleEvent* event) {
                 .arg(object->objectName(), updated->textRemoved(), updated->textInserted()));
     } else if (event->type() == QAccessible::TextRemoved) {
         sentEvents.append(object->objectName() + " remove");
+    }
+}
+
+// Keeps the windows told active and the controls told focused, by name.
+void RecordActivation(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (object == nullptr) {
+        return;
+    }
+    if (event->type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active) {
+        sentEvents.append(object->objectName() + " active");
+    } else if (event->type() == QAccessible::Focus) {
+        sentEvents.append(object->objectName() + " focus");
     }
 }
 
@@ -148,6 +164,41 @@ private slots:
                 QVERIFY(FinishWork(*form));
             }
         }
+        QAccessible::installUpdateHandler(before);
+        QCOMPARE(sentEvents.join(" / "), events.join(" / "));
+    }
+
+    // A busy machine may activate the window before the bridge to the screen reader is on; the
+    // window's activation and its focus were told to nobody then, and are told once it is.
+    void bridgeTurnedOnLateHearsWindowAndFocus_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("turnedOn");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("in a box") << "Edit1" << true << QStringList{"Form1 active", "Edit1 focus"};
+        QTest::newRow("on a button")
+            << "Button4" << true << QStringList{"Form1 active", "Button4 focus"};
+        QTest::newRow("turned off") << "Edit1" << false << QStringList{};
+    }
+
+    void bridgeTurnedOnLateHearsWindowAndFocus() {
+        QFETCH(QString, focused);
+        QFETCH(bool, turnedOn);
+        QFETCH(QStringList, events);
+        QVERIFY(Activate(form.get()));
+        QWidget* control = form->findChild<QWidget*>(focused);
+        QVERIFY(control != nullptr);
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+
+        sentEvents.clear();
+        const QAccessible::UpdateHandler before =
+            QAccessible::installUpdateHandler(RecordActivation);
+        // What the bridge tells the rest of the program as it turns on or off.
+        QAccessible::setActive(turnedOn);
+        // Whatever answers it from the event loop has run by the time this does.
+        bool looped = false;
+        QTimer::singleShot(0, [&looped] { looped = true; });
+        QTRY_VERIFY(looped);
         QAccessible::installUpdateHandler(before);
         QCOMPARE(sentEvents.join(" / "), events.join(" / "));
     }

@@ -49,6 +49,7 @@ int& TApplication::WatchStartup(int& argc) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(argc), argv) {
     ApplyPlatformLook(*this);
+    TellFocusWhenScreenReaderConnects();
     // The display is there: Qt's messages go their usual way again.
     qInstallMessageHandler(nullptr);
     for (const QString& message : std::exchange(startupMessages, {})) {

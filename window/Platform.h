@@ -27,6 +27,11 @@ void ApplyPlatformLook(QApplication& application);
 // Where Qt's own translations are.
 QString QtTranslationDirectory();
 
+// Makes sure a screen reader hears where the focus is when the program's bridge to it turns on
+// only after the window has been activated: the window's activation and its focus, told before,
+// were lost, and its user would hear nothing until a key moved the focus.
+void TellFocusWhenScreenReaderConnects();
+
 // The program's icon.
 QIcon ApplicationIcon();
 

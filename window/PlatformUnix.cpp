@@ -1,6 +1,9 @@
 // What Tamrel does on Linux and the other Unix systems.
 #include "Platform.h"
 
+#include "Guard.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
@@ -9,6 +12,8 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTimer>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -395,6 +400,43 @@ void ApplyPlatformLook(QApplication&) {
 
 QString QtTranslationDirectory() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+void TellFocusWhenScreenReaderConnects() {
+    // Qt asks the accessibility bus for its address without waiting and turns the bridge on once
+    // the answer comes. On a busy machine the window manager may activate the window first: the
+    // bridge was off when the window and its focus were told, and they were told to nobody.
+    class TFocusTeller : public QAccessible::ActivationObserver {
+    public:
+        void accessibilityActiveChanged(bool active) override {
+            if (!active) {
+                return;
+            }
+            // The bridge says it is on just before it connects to the screen reader: the window
+            // and its focus are told, as the window's activation would have told them, once the
+            // event loop has control again.
+            QTimer::singleShot(0, qApp, [] { Guard(TellActiveWindow); });
+        }
+
+    private:
+        static void TellActiveWindow() {
+            QWidget* window = QApplication::activeWindow();
+            if (window == nullptr) {
+                return;
+            }
+            QAccessible::State activated;
+            activated.active = true;
+            QAccessibleStateChangeEvent told(window, activated);
+            QAccessible::updateAccessibility(&told);
+            if (QWidget* focus = QApplication::focusWidget();
+                focus != nullptr && focus->window() == window) {
+                QAccessibleEvent focused(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focused);
+            }
+        }
+    };
+    static TFocusTeller teller;
+    QAccessible::installActivationObserver(&teller);
 }
 
 QIcon ApplicationIcon() {

@@ -39,6 +39,11 @@ QString QtTranslationDirectory() {
     return QStringLiteral(":/translations");
 }
 
+void TellFocusWhenScreenReaderConnects() {
+    // Qt's bridge to UI Automation turns on when a screen reader first asks the window for its
+    // objects: the reader is there by then, and asks for the focus itself.
+}
+
 QIcon ApplicationIcon() {
     // Drawn from the raster copy: the Windows build has no SVG icon engine.
     return QIcon(QStringLiteral(":/icons/" TAMREL_APP_ID ".png"));

@@ -28,6 +28,8 @@ heard() {
 # (tests/desktop/atspi-window.py: focused CONTROL, text CONTROL TEXT, press BUTTON, ...).
 window_says() { /usr/bin/python3 "$(dirname "$0")/atspi-window.py" "$app" "$@"; }
 
+# What Orca said is shown however the run ends: a step that fails says what was heard instead.
+on_exit 'echo "--- what Orca said"; cat "$SPEECH_LOG"'
 mark "start"
 "$PROGRAM" & app=$!
 on_exit 'kill $app 2>/dev/null; wait $app 2>/dev/null'
@@ -171,6 +173,4 @@ heard "Ввод элементов… dialog" || failed=1
 heard "percent" || failed=1
 heard "Вставлено элементов: 10" || failed=1
 settled || failed=1
-echo "--- what Orca said"
-cat "$SPEECH_LOG"
 exit $failed
