@@ -14,12 +14,33 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 # with it Wine's desktop process, which holds on to the display it was started with: each step
 # that needs a display of its own waits for it to end first.
 export WINEPREFIX=$PWD/$build/wine WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >/dev/null 2>&1
+# Made, and set to Windows 10, which Qt 6 and the installer ask for (Debian's Wine says Windows 7
+# by default). Wine's own messages are kept aside and shown only when a step fails. This step
+# once failed in a CI run, with nothing said, and did not fail again in many tries: a prefix that
+# fails is removed and made once more, after its failure is printed, so that the checks run on a
+# whole one.
+ready_prefix() {
+    local log status=0
+    log=$(mktemp)
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot -i >"$log" 2>&1 || status=$?
+    fi
+    [ $status -ne 0 ] || wine winecfg -v win10 >>"$log" 2>&1 || status=$?
+    [ $status -ne 0 ] || wineserver -w >>"$log" 2>&1 || status=$?
+    if [ $status -ne 0 ]; then
+        echo "Wine's prefix $WINEPREFIX could not be readied (status $status). Wine said:" >&2
+        cat "$log" >&2
+    fi
+    rm -f "$log"
+    return $status
+}
+if ! ready_prefix; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    echo "Readying a new prefix once more." >&2
+    ready_prefix
 fi
-# Windows 10, which Qt 6 and the installer ask for; Debian's Wine says Windows 7 by default.
-wine winecfg -v win10 >/dev/null 2>&1
-wineserver -w
 
 # One at a time (the preset says so), whatever CTEST_PARALLEL_LEVEL says: the window tests share
 # the prefix's clipboard, and side by side they take each other's text; and a test on a display
