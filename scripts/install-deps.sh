@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(
     g++ cmake make                # toolchain
     qt6-base-dev                  # Qt 6 Widgets, Test, and the offscreen platform plugin
-    libxcb1-dev                   # asks the X server who holds the clipboard
+    libxcb1-dev libxcb-xfixes0-dev # reads the clipboard from the X server, told when its holder changes
     libqt6svg6                    # draws the program's SVG icon
     qt6-translations-l10n         # Qt's own texts (edit menus, standard buttons) in Russian
     fonts-liberation2             # a sans-serif face with Cyrillic glyphs for the window

@@ -4,6 +4,7 @@
 // be cancelled or closed; a holder that does not hand its text over, or offers none, is said so
 // in the error box, and nothing changes; a text handed over in parts is entered whole.
 #include "Announcer.h"
+#include "ClipboardRead.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
 #include "WindowTestCase.h"
@@ -12,16 +13,22 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 class ClipboardHolderTest : public TWindowTestCase {
     Q_OBJECT
+
+    // The most a text may take in these tests: far less than the machine's memory, so that a
+    // holder that never stops sending meets it in a moment.
+    static constexpr std::uint64_t TestCeiling = std::uint64_t{4} << 20;
 
 public:
     ClipboardHolderTest() : TWindowTestCase(true) {}
@@ -34,6 +41,7 @@ private:
     bool Hold(const QString& mode, const QStringList& more = {}) {
         Release();
         holder_ = std::make_unique<QProcess>();
+        holder_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         holder_->start(qEnvironmentVariable("TAMREL_CLIPBOARD_HOLDER"), QStringList{mode} + more);
         return holder_->waitForStarted() && holder_->waitForReadyRead(60000) &&
                holder_->readLine().trimmed() == "holding the clipboard";
@@ -111,31 +119,92 @@ private slots:
     }
 
     // However the holder answers, the paste ends with one true message, and the window answers
-    // all the while it waits.
+    // all the while it waits. A text that came in part, or not as its holder said, is refused
+    // whole: nothing of it is entered.
     void pasteSaysWhatCame_data() {
         QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<int>("entered");
-        const QString silent = QString::fromUtf16(ClipboardSilentText) + '.';
-        const QString noText = QString::fromUtf16(NoTextToPasteText) + '.';
-        QTest::newRow("silent") << "silent" << silent << 0;
-        QTest::newRow("names its targets only") << "targets" << silent << 0;
-        QTest::newRow("ends when asked for the text") << "dies" << silent << 0;
-        QTest::newRow("an image only") << "image" << noText << 0;
-        QTest::newRow("an empty text") << "empty" << noText << 0;
-        QTest::newRow("Latin-1") << "latin1" << QStringLiteral("'é' is not a valid integer value.")
-                                 << 0;
-        QTest::newRow("200,000 numbers in parts") << "numbers"
-                                                  << "" << 200000;
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QList<int>>("entered");
+        QTest::addColumn<bool>("waits");
+        const auto box = [](const QString& message) { return message + '.'; };
+        const QString silent = box(ClipboardRefusalText(TClipboardRefusal::NotHandedOver));
+        const QString noText = box(QString::fromUtf16(NoTextToPasteText));
+        const QString incomplete = box(ClipboardRefusalText(TClipboardRefusal::Incomplete));
+        const QString notText = box(ClipboardRefusalText(TClipboardRefusal::NotText));
+        const auto invalid = [](const char* piece) {
+            return QString::fromUtf8(piece) + "' is not a valid integer value.";
+        };
+        const QList<int> none;
+        const auto row = [](const char* name, const char* mode, const QString& argument,
+                            const QString& shown, const QString& under, const QList<int>& entered,
+                            bool waits = false) {
+            QTest::newRow(name) << mode << argument << shown << under << entered << waits;
+        };
+        row("silent", "silent", "", silent, "", none, true);
+        row("names its targets only", "targets", "", silent, "", none, true);
+        row("ends when asked for the text", "dies", "", silent, "", none);
+        row("an image only", "image", "", noText, "", none);
+        row("an empty text", "empty", "", noText, "", none);
+        row("Latin-1", "latin1", "", "'" + invalid("é"), "Элемент 3 из 3.", none);
+        QList<int> numbers;
+        for (int i = 1; i <= 200000; ++i) {
+            numbers.append(i);
+        }
+        row("200,000 numbers in parts", "numbers", "200000", "", "", numbers);
+        // What the text's type says of its bytes holds, or the paste says where it does not.
+        QTest::newRow("UTF-8 cut off in a character at the end")
+            << "UTF8_STRING"
+            << "3130203230203330c3" << box(ClipboardEncodingText("UTF-8", true, false, 9, 9)) << ""
+            << none << false;
+        QTest::newRow("UTF-8 broken in the middle")
+            << "UTF8_STRING"
+            << "313020c3203230" << box(ClipboardEncodingText("UTF-8", false, false, 4, 7)) << ""
+            << none << false;
+        QTest::newRow("Latin-1 handed over as UTF-8")
+            << "UTF8_STRING"
+            << "636166e9" << box(ClipboardEncodingText("UTF-8", true, false, 4, 4)) << "" << none
+            << false;
+        QTest::newRow("a null at the end") << "UTF8_STRING"
+                                           << "31203200"
+                                           << ""
+                                           << "" << QList<int>{1, 2} << false;
+        row("COMPOUND_TEXT only", "COMPOUND_TEXT", "3120322033", "", "", {1, 2, 3});
+        row("COMPOUND_TEXT in ISO 8859-1", "COMPOUND_TEXT", "3120e9", "'" + invalid("é"),
+            "Элемент 2 из 2.", none);
+        row("COMPOUND_TEXT with UTF-8", "COMPOUND_TEXT", "31201b2547d0961b2540", "'" + invalid("Ж"),
+            "Элемент 2 из 2.", none);
+        QTest::newRow("COMPOUND_TEXT in a set not read")
+            << "COMPOUND_TEXT"
+            << "31201b2d4cb6" << box(ClipboardEncodingText("COMPOUND_TEXT", false, true, 3, 6))
+            << "" << none << false;
+        // A holder that hands its parts over out of turn.
+        row("a part written over before it was taken", "skip", "200000", incomplete, "", none);
+        row("a part written twice", "repeat", "200000", incomplete, "", none);
+        row("shorter than it said", "short", "200000", incomplete, "", none);
+        row("a part of another type", "retype", "200000", incomplete, "", none);
+        row("the clipboard taken anew meanwhile", "retake", "200000",
+            box(ClipboardRefusalText(TClipboardRefusal::Changed)), "", none);
+        row("never stops sending", "endless", "",
+            box(ClipboardRefusalText(TClipboardRefusal::TooLong, TestCeiling)), "", none);
+        row("bytes of another type", "wrongtype", "", notText, "", none);
+        row("units of 16 bits", "format16", "", notText, "", none);
     }
 
     void pasteSaysWhatCame() {
         QFETCH(QString, mode);
+        QFETCH(QString, argument);
         QFETCH(QString, box);
-        QFETCH(int, entered);
-        QVERIFY(Hold(mode, {"200000"}));
+        QFETCH(QString, informative);
+        QFETCH(QList<int>, entered);
+        QFETCH(bool, waits);
+        SetClipboardTextCeiling(TestCeiling);
+        QVERIFY(Hold(mode, {argument}));
         Enter(form->Edit1, "7");
         form->Edit1->setText("typed");
+        auto* announcer = form->findChild<TAnnouncer*>();
+        const QString announced = announcer->Text();
         ErrorBoxWatcher boxes;
         // The event loop's turns while the paste waits, a timer's ticks apart.
         int turns = 0;
@@ -149,15 +218,15 @@ private slots:
         ticks.stop();
         QTRY_COMPARE(boxes.Seen, box.isEmpty() ? 0 : 1);
         QCOMPARE(boxes.Text, box);
-        if (entered == 0) {
-            QCOMPARE(ElementList(L1), QList<int>{7});
-            QCOMPARE(form->Label2->text(), QStringLiteral("7"));
-        } else {
-            QCOMPARE(ElementList(L1).size(), entered + 1);
-            QCOMPARE(form->Label2->text().left(4), QStringLiteral("7123"));
-            QCOMPARE(form->findChild<TAnnouncer*>()->Text(),
-                     QStringLiteral("Вставлено элементов: 200\u00A0000"));
-        }
+        QCOMPARE(boxes.Informative, informative);
+        QList<int> expected{7};
+        expected.append(entered);
+        QCOMPARE(ElementList(L1), expected);
+        QCOMPARE(form->Label2->text(), Concatenated(expected));
+        QCOMPARE(announcer->Text(),
+                 entered.isEmpty() ? announced
+                                   : QStringLiteral("Вставлено элементов: %1")
+                                         .arg(QLocale(QLocale::Russian).toString(entered.size())));
         QCOMPARE(form->Edit1->text(), QStringLiteral("typed"));
         QVERIFY(Requests().contains("request TARGETS"));
         // The window was not held while it waited: over the holder's seconds of silence a
@@ -165,7 +234,7 @@ private slots:
         // busy machine gives it a tenth of those. (A short paste shows nothing either way.)
         qInfo("the paste took %lld ms; the timer ticked %d times",
               static_cast<long long>(waited.elapsed()), turns);
-        if (box == QString::fromUtf16(ClipboardSilentText) + '.') {
+        if (waits) {
             QVERIFY2(turns >= 10, qPrintable(QString::number(turns)));
         }
     }

@@ -3,6 +3,7 @@
 // progress.
 #include "Announcer.h"
 #include "Application.h"
+#include "ClipboardRead.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
 #include "WindowTestCase.h"
@@ -192,6 +193,30 @@ private slots:
         expected.append(entered);
         QCOMPARE(ElementList(L1), expected);
         QCOMPARE(form->Label2->text(), Concatenated(expected));
+    }
+
+    // Where Qt reads the clipboard itself (Wayland), it gives up on a silent holder with a warning
+    // and an empty text: that is said as what it is, not as a clipboard without text.
+    void qtReadThatGaveUpIsSaidSo() {
+        class TGivenUp : public QMimeData {
+        public:
+            QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+        protected:
+            QVariant retrieveData(const QString&, QMetaType) const override {
+                qWarning("QWaylandDataOffer: timeout reading from pipe");
+                return QByteArray();
+            }
+        };
+        Enter(form->Edit1, "9");
+        QGuiApplication::clipboard()->setMimeData(new TGivenUp);
+        ErrorBoxWatcher boxes;
+        QTest::ignoreMessage(QtWarningMsg, "QWaylandDataOffer: timeout reading from pipe");
+        form->Edit1PasteAsList();
+        QVERIFY(FinishWork(*form));
+        QTRY_COMPARE(boxes.Seen, 1);
+        QCOMPARE(boxes.Text, ClipboardRefusalText(TClipboardRefusal::NotHandedOver) + '.');
+        QCOMPARE(ElementList(L1), QList<int>{9});
     }
 
     // A bad piece anywhere among 100,000 numbers, and a rest far past what an edit box holds:

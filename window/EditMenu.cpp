@@ -1,7 +1,7 @@
 // The entry boxes' context menu.
 #include "EditMenu.h"
 
-#include "Platform.h"
+#include "ClipboardRead.h"
 #include "WindowTexts.h"
 
 #include <QAction>

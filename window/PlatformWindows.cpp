@@ -4,9 +4,7 @@
 #include "WindowTexts.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFont>
-#include <QMimeData>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -54,16 +52,4 @@ void ShowCommandLineText(const QString& text, bool error) {
         error ? static_cast<UINT>(MB_ICONERROR) : static_cast<UINT>(MB_ICONINFORMATION);
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
                 reinterpret_cast<const wchar_t*>(CommandLineTitle), MB_OK | icon);
-}
-
-bool ClipboardMayHoldText() {
-    // The system keeps the list of formats itself: learning it asks nothing of the holder.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasText();
-}
-
-std::unique_ptr<TClipboardRead> StartClipboardRead() {
-    // The system hands the text over itself, from data the holder has given it, or asks the
-    // holder for it and waits: Qt's read is the system's.
-    return ClipboardReadAtOnce();
 }

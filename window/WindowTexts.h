@@ -45,6 +45,29 @@ inline constexpr char16_t UnknownErrorText[] = u"Неизвестная ошиб
 // The clipboard's text could not be had: the program that holds it did not hand it over.
 inline constexpr char16_t ClipboardSilentText[] =
     u"Программа, из которой скопирован текст, не передала его: ничего не вставлено";
+// The clipboard's text came, but not whole or not as said: it came in parts of which some were
+// lost, replaced or cut short; the clipboard changed meanwhile; it is longer than memory allows
+// (%1 megabytes); the holder handed over something else in its place.
+inline constexpr char16_t ClipboardIncompleteText[] =
+    u"Текст из буфера обмена пришёл не целиком: ничего не вставлено";
+inline constexpr char16_t ClipboardChangedText[] =
+    u"Буфер обмена изменился, пока из него читался текст: ничего не вставлено";
+inline constexpr char16_t ClipboardTooLongText[] =
+    u"Текст в буфере обмена длиннее, чем позволяет память (%1 МБ): ничего не вставлено";
+inline constexpr char16_t ClipboardNotTextText[] =
+    u"Программа, из которой скопирован текст, передала вместо него данные другого вида: "
+    u"ничего не вставлено";
+// The clipboard's text is not in the encoding its holder named (%1), it breaks off in the middle
+// of a character, or it is in an encoding Tamrel does not read; %2 is the byte's place, %3 how
+// many bytes the text has.
+inline constexpr char16_t ClipboardWrongEncodingText[] =
+    u"Текст из буфера обмена не в кодировке %1, которую назвала передавшая его программа "
+    u"(байт %2 из %3): ничего не вставлено";
+inline constexpr char16_t ClipboardCutText[] =
+    u"Текст из буфера обмена обрывается посреди символа (байт %1 из %2): ничего не вставлено";
+inline constexpr char16_t ClipboardUnsupportedText[] =
+    u"Текст из буфера обмена в кодировке, которую Tamrel не читает (байт %1 из %2): "
+    u"ничего не вставлено";
 // A paste found nothing to enter: the clipboard holds no text, or its text holds no number.
 inline constexpr char16_t NoTextToPasteText[] = u"В буфере обмена нет текста: ничего не вставлено";
 inline constexpr char16_t NoNumbersToPasteText[] =

@@ -4,7 +4,6 @@
 #include "AllocationFailure.h"
 #include "Announcer.h"
 #include "IntText.h"
-#include "Platform.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
 

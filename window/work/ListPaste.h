@@ -2,7 +2,7 @@
 
 #include "CaptionBuilder.h"
 #include "IntText.h"
-#include "Platform.h"
+#include "ClipboardRead.h"
 #include "ShownList.h"
 #include "work/IdleRelease.h"
 #include "work/LongWork.h"
