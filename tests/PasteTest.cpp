@@ -266,6 +266,67 @@ private slots:
         QCOMPARE(boxes.Details, "'" + bad + "' is not a valid integer value.");
     }
 
+    // A piece of any length is a number when its leading zeros leave one, and is taken a part at
+    // a time, never in one step that holds the window: each slice of the work, here as short as
+    // it can be, looks at no more than a part of it. One that is no number is quoted in a
+    // length the error box can show, its start and its end.
+    void longPieces_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QList<int>>("entered");
+        QTest::addColumn<QString>("quotedStart");
+        QTest::addColumn<bool>("shortened");
+        const QString zeros(1000000, '0');
+        QTest::newRow("zeros, then a digit") << zeros + "7" << QList<int>{7} << "" << false;
+        QTest::newRow("a sign, zeros, a digit")
+            << "-" + QString(100000, '0') + "5" << QList<int>{-5} << "" << false;
+        QTest::newRow("plus, zeros, the largest")
+            << "+" + QString(70, '0') + "2147483647" << QList<int>{2147483647} << "" << false;
+        QTest::newRow("hexadecimal after zeros")
+            << "$" + QString(100000, '0') + "1F 0x" + QString(1000, '0') + "FFFFFFFF"
+            << QList<int>{31, -1} << "" << false;
+        QTest::newRow("only zeros") << "x" + zeros << QList<int>{0} << "" << false;
+        QTest::newRow("among short ones")
+            << "1 " + QString(100, '0') + "2 3" << QList<int>{1, 2, 3} << "" << false;
+        QTest::newRow("out of range after zeros")
+            << QString(100, '0') + "2147483648" << QList<int>{} << QString(100, '0') + "2147483648"
+            << false;
+        QTest::newRow("ten million ones")
+            << QString(10000000, '1') << QList<int>{} << QString(4096, '1') << true;
+        QTest::newRow("a letter after a million zeros")
+            << zeros + "z" << QList<int>{} << QString(4096, '0') << true;
+        QTest::newRow("a sign inside") << "-" + zeros + "-1" << QList<int>{} << "-000" << true;
+    }
+
+    void longPieces() {
+        QFETCH(QString, clipboard);
+        QFETCH(QList<int>, entered);
+        QFETCH(QString, quotedStart);
+        QFETCH(bool, shortened);
+        form = std::make_unique<TForm1>(nullptr, TWorkTiming{0, 0, 500, 250});
+        form->show();
+        QVERIFY(Activate(form.get()));
+        Enter(form->Edit1, "9");
+        ErrorBoxWatcher boxes;
+        QGuiApplication::clipboard()->setText(clipboard);
+        form->Edit1PasteAsList();
+        QVERIFY(FinishWork(*form));
+        QVERIFY2(form->WorkSlices() >= clipboard.size() / 65536,
+                 qPrintable(QString::number(form->WorkSlices())));
+        QList<int> expected{9};
+        expected.append(entered);
+        QCOMPARE(ElementList(L1), expected);
+        QCOMPARE(form->Label2->text(), Concatenated(expected));
+        QTRY_COMPARE(boxes.Seen, entered.isEmpty() ? 1 : 0);
+        if (entered.isEmpty()) {
+            const QString message = boxes.Details.isEmpty() ? boxes.Text : boxes.Details;
+            QVERIFY2(message.startsWith("'" + quotedStart), qPrintable(message.left(80)));
+            QVERIFY(message.endsWith("' is not a valid integer value."));
+            QCOMPARE(message.contains(QChar(0x2026)), shortened);
+            QVERIFY(message.size() < 9000);
+            QCOMPARE(boxes.Informative, QStringLiteral("Элемент 1 из 1."));
+        }
+    }
+
     // The keyboard reaches the item through the context-menu key (which the platform delivers
     // as a keyboard context-menu event) and Shift+F10.
     void keyboardOpensTheMenu_data() {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Closing the window while a paste runs, as a user does on a desktop: the paste is dropped, and
-# the program ends with status 0. On a private Xvfb with a window manager; the numbers are
-# offered on the clipboard by another program, as a user's copy is, or the clipboard is held by
-# a program that never answers (tests/desktop/ClipboardHolder.cpp, named by
-# TAMREL_CLIPBOARD_HOLDER), which the paste waits for. The window is closed by the window
-# manager (Alt+F4) or by its «Выход» button, once the paste's progress window is up.
-# Usage: close-during-work.sh PROGRAM [COUNT|silent] [alt+F4|exit]   (10000000 and alt+F4 unless
-# given)
+# the program ends with status 0. On a private Xvfb with a window manager; the numbers, or one
+# piece of a hundred million digits, are offered on the clipboard by another program, as a
+# user's copy is, or the clipboard is held by a program that never answers
+# (tests/desktop/ClipboardHolder.cpp, named by TAMREL_CLIPBOARD_HOLDER), which the paste waits
+# for. The window is closed by the window manager (Alt+F4) or by its «Выход» button, once the
+# paste's progress window is up.
+# Usage: close-during-work.sh PROGRAM [COUNT|piece|silent] [alt+F4|exit]   (10000000 and alt+F4
+# unless given)
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 1024x768x24
@@ -27,11 +28,16 @@ if [ "$source" = silent ]; then
     grep -q "holding the clipboard" "$offer" || { echo "FAIL: the holder did not start" >&2; exit 1; }
     what="while the paste waited for a holder that never answers"
 else
-    seq 1 "$source" >"$offer"
+    if [ "$source" = piece ]; then
+        head -c 100000000 /dev/zero | tr '\0' '1' >"$offer"
+        what="during the paste of one piece of a hundred million digits"
+    else
+        seq 1 "$source" >"$offer"
+        what="during the paste of $source numbers"
+    fi
     xclip -selection clipboard -loops 0 -i "$offer" &
     OFFER_PID=$!
     wait_for_clipboard 60
-    what="during the paste of $source numbers"
 fi
 "$1" &
 PROGRAM_PID=$!

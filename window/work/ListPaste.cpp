@@ -23,7 +23,19 @@ namespace {
 constexpr int PiecesAtATime = 1024;
 // How far ahead of the nodes the heap is readied: one of its blocks.
 constexpr std::size_t NodesReadiedAhead = (std::size_t{16} << 20) / NodeHeapBytes;
+// How many characters are copied or looked at between looks at the clock: a piece of any length
+// is taken this much at a time.
 constexpr qsizetype CharactersAtATime = qsizetype{1} << 16;
+// A piece longer than this is no number written plainly: it is taken by its shape, a part at a
+// time, and never converted in one step.
+constexpr qsizetype LongPieceLength = 64;
+// How many significant digits a number in range can have, in decimal and in hexadecimal; one more
+// is kept, so that a piece with more is still out of range.
+constexpr qsizetype MostSignificantDecimal = 11;
+constexpr qsizetype MostSignificantHex = 9;
+// The most characters of a piece that did not convert the error box quotes: its start and its
+// end, with an ellipsis between them, for a longer one.
+constexpr qsizetype QuotedPieceLength = 8192;
 
 // What copying a character of the line costs, against converting one of the pasted text.
 constexpr double LineCopyCost = 0.05;
@@ -98,17 +110,6 @@ std::optional<std::int32_t> PlainDecimal(QStringView piece) noexcept {
 
 } // namespace
 
-QStringView NextPiece(QStringView text, qsizetype& position) {
-    while (position < text.size() && IsSeparator(text[position])) {
-        ++position;
-    }
-    const qsizetype start = position;
-    while (position < text.size() && !IsSeparator(text[position])) {
-        ++position;
-    }
-    return text.mid(start, position - start);
-}
-
 QString PiecePosition(qsizetype number, qsizetype count) {
     return QString::fromUtf16(PiecePositionText).arg(RussianNumber(number), RussianNumber(count));
 }
@@ -148,10 +149,6 @@ bool TListPaste::Work(const QDeadlineTimer& deadline) {
                 throw TNothingToPaste(QString::fromUtf16(NoTextToPasteText).toStdString());
             }
             text_ = std::move(read.Text);
-            qsizetype position = 0;
-            if (NextPiece(text_, position).isEmpty()) {
-                throw TNothingToPaste(QString::fromUtf16(NoNumbersToPasteText).toStdString());
-            }
             phase_ = TPhase::CopyLine;
             // The transfer may have taken long: the window gets the event loop back at once.
             return false;
@@ -197,41 +194,156 @@ void TListPaste::ReadyNodesAhead() noexcept {
                           : entered_ + static_cast<qsizetype>(nodes);
 }
 
+bool TListPaste::NextPiece(qsizetype& budget, QStringView& piece) {
+    const qsizetype size = text_.size();
+    if (pieceStart_ < 0) {
+        const qsizetype stop = std::min(size, position_ + budget);
+        const qsizetype from = position_;
+        while (position_ < stop && IsSeparator(text_[position_])) {
+            ++position_;
+        }
+        budget -= position_ - from;
+        if (position_ == size || budget <= 0) {
+            return false;
+        }
+        pieceStart_ = position_;
+        inLongPiece_ = false;
+    }
+    const qsizetype stop = std::min(size, position_ + budget);
+    const qsizetype from = position_;
+    while (position_ < stop && !IsSeparator(text_[position_])) {
+        ++position_;
+    }
+    budget -= position_ - from;
+    if (!inLongPiece_ && position_ - pieceStart_ > LongPieceLength) {
+        // Its prefix is among its first characters, which are there by now.
+        inLongPiece_ = true;
+        long_ = TLongPiece{};
+        long_.Start = pieceStart_;
+        const QChar first = text_[pieceStart_];
+        const QChar second = text_[pieceStart_ + 1];
+        if (first == u'$' || first == u'x' || first == u'X') {
+            long_.Hex = true;
+            long_.Checked = pieceStart_ + 1;
+        } else if (first == u'0' && (second == u'x' || second == u'X')) {
+            long_.Hex = true;
+            long_.Checked = pieceStart_ + 2;
+        } else if (first == u'+' || first == u'-') {
+            long_.Checked = pieceStart_ + 1;
+        } else {
+            long_.Checked = pieceStart_;
+        }
+        long_.Prefix = long_.Checked - pieceStart_;
+    }
+    if (inLongPiece_) {
+        CheckLongPiece(position_);
+    }
+    if (position_ < size && !IsSeparator(text_[position_])) {
+        return false; // the piece goes on past the budget
+    }
+    piece = QStringView(text_).mid(pieceStart_, position_ - pieceStart_);
+    pieceStart_ = -1;
+    return true;
+}
+
+void TListPaste::CheckLongPiece(qsizetype end) {
+    const qsizetype most = long_.Hex ? MostSignificantHex : MostSignificantDecimal;
+    for (qsizetype at = long_.Checked; at < end && long_.Digits; ++at) {
+        const char16_t c = text_[at].unicode();
+        const bool digit = (c >= u'0' && c <= u'9') ||
+                           (long_.Hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        if (!digit) {
+            long_.Digits = false;
+        } else if ((c != u'0' || !long_.Significant.isEmpty()) && long_.Significant.size() < most) {
+            long_.Significant += QChar(c);
+        }
+    }
+    long_.Checked = end;
+}
+
+std::optional<std::int32_t> TListPaste::LongPieceValue() const {
+    if (!long_.Digits) {
+        return std::nullopt;
+    }
+    // Leading zeros count for nothing in either form: the prefix with the significant digits is
+    // the same number, short enough to be converted as typed text is.
+    QString shortened = text_.mid(long_.Start, long_.Prefix);
+    shortened += long_.Significant.isEmpty() ? QStringLiteral("0") : long_.Significant;
+    return ParsePiece(shortened);
+}
+
+void TListPaste::RememberBadPiece(QStringView piece) {
+    if (piece.size() <= QuotedPieceLength) {
+        badPiece_ = piece.toString();
+        return;
+    }
+    // Its start and its end, each whole characters.
+    qsizetype head = QuotedPieceLength / 2;
+    qsizetype tail = QuotedPieceLength / 2;
+    if (piece[head - 1].isHighSurrogate()) {
+        --head;
+    }
+    if (piece[piece.size() - tail].isLowSurrogate()) {
+        --tail;
+    }
+    badPiece_ = piece.left(head).toString();
+    badPiece_ += QChar(u'\u2026');
+    badPiece_ += piece.right(tail);
+}
+
 void TListPaste::Enter() {
     if (entered_ + PiecesAtATime > readied_) {
         ReadyNodesAhead();
     }
     std::string digits;
+    qsizetype budget = CharactersAtATime;
     for (int i = 0; i < PiecesAtATime; ++i) {
-        const QStringView piece = NextPiece(text_, position_);
-        if (piece.isEmpty()) {
-            break;
+        QStringView piece;
+        if (!NextPiece(budget, piece)) {
+            if (position_ >= text_.size() && entered_ == 0) {
+                throw TNothingToPaste(QString::fromUtf16(NoNumbersToPasteText).toStdString());
+            }
+            return;
         }
-        if (const std::optional<std::int32_t> plain = PlainDecimal(piece)) {
-            AppendValue(staged_, *plain);
+        std::optional<std::int32_t> value;
+        bool plain = false;
+        if (inLongPiece_) {
+            value = LongPieceValue();
+        } else if ((value = PlainDecimal(piece))) {
+            plain = true;
+        } else {
+            value = ParsePiece(piece);
+        }
+        if (!value) {
+            RememberBadPiece(piece);
+            piecesInAll_ = entered_ + 1;
+            phase_ = TPhase::CountRest;
+            return;
+        }
+        AppendValue(staged_, *value);
+        if (plain) {
             // A plain decimal is digits and a sign only.
             line_.AppendAscii(piece);
-        } else if (const std::optional<std::int32_t> value = ParsePiece(piece)) {
+        } else {
             // Written otherwise ("+7", "007", "$1F"): the line shows the value's decimal text.
-            AppendValue(staged_, *value);
             digits.clear();
             AppendDecimalText(digits, *value);
             line_.AppendAscii(digits);
-        } else {
-            badPiece_ = piece.toString();
-            piecesInAll_ = entered_ + 1;
-            phase_ = TPhase::CountRest;
-            break;
         }
         ++entered_;
     }
 }
 
 void TListPaste::CountRest() {
+    qsizetype budget = CharactersAtATime;
     for (int i = 0; i < PiecesAtATime; ++i) {
-        if (NextPiece(text_, position_).isEmpty()) {
-            throw TConversionError(TUtf8(badPiece_).View(),
-                                   PiecePosition(entered_ + 1, piecesInAll_).toStdString());
+        QStringView piece;
+        if (!NextPiece(budget, piece)) {
+            if (position_ >= text_.size()) {
+                throw TConversionError(TUtf8(badPiece_).View(),
+                                       PiecePosition(entered_ + 1, piecesInAll_).toStdString());
+            }
+            return;
         }
         ++piecesInAll_;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CaptionBuilder.h"
-#include "IntText.h"
 #include "ClipboardRead.h"
+#include "IntText.h"
 #include "ShownList.h"
 #include "work/IdleRelease.h"
 #include "work/LongWork.h"
@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -24,19 +26,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The next piece of text at or after position, which is moved past it; an empty view when no
-// piece is left. A pasted text is split at blanks, tabs, line breaks, commas and semicolons, and
-// empty pieces are skipped.
-QStringView NextPiece(QStringView text, qsizetype& position);
-
 // Where a piece stands among all of a paste's pieces, for the error box ("Element 1 000 003 of
 // 1 000 005").
 QString PiecePosition(qsizetype number, qsizetype count);
 
 // Enters the pieces of the clipboard's text into a list as if each had been typed into the edit
-// box and Enter pressed, all of them or none. The pieces are converted, linked into nodes of their
-// own and their digits added to a copy of the line, a part at a time; only when every piece has
-// converted do the list and its line take them, at once. At a piece that does not convert nothing
+// box and Enter pressed, all of them or none. A pasted text is split at blanks, tabs, line breaks,
+// commas and semicolons, and empty pieces are skipped. The pieces are converted, linked into nodes
+// of their own and their digits added to a copy of the line, a part of the text at a time, a
+// piece of any length too; only when every piece has converted do the list and its line take
+// them, at once. At a piece that does not convert nothing
 // is entered, the box keeps what it held, and the usual error box names that piece and says where
 // it stands. Once entered, screen readers are told how many numbers it entered. A paste that finds
 // no text to enter, or no number in it, says so in the error box, and so does one whose holder
@@ -59,10 +58,29 @@ private:
         CountRest // after a piece that does not convert: how many pieces there are in all
     };
 
+    // The shape of a piece too long to be converted in one step, taken a part at a time: only
+    // its prefix, its leading zeros and a few significant digits can make it a number.
+    struct TLongPiece {
+        qsizetype Start = 0;
+        qsizetype Prefix = 0;  // its sign or its hexadecimal prefix, which may be none
+        qsizetype Checked = 0; // how far its characters have been looked at
+        bool Hex = false;
+        bool Digits = true;  // every character after the prefix a digit so far
+        QString Significant; // its first significant digits, no more than can be in range
+    };
+
     void CopyLine();
     void ReadyNodesAhead() noexcept;
     void Enter();
     void CountRest();
+    // Finds the next whole piece within budget characters, which it takes from; false when the
+    // budget ran out first, or no piece is left.
+    bool NextPiece(qsizetype& budget, QStringView& piece);
+    void CheckLongPiece(qsizetype end);
+    std::optional<std::int32_t> LongPieceValue() const;
+    // A piece that did not convert, as the error box quotes it: a piece of any length in a length
+    // the box can show.
+    void RememberBadPiece(QStringView piece);
 
     TShownList shown_;
     TIdleRelease& release_;
@@ -71,6 +89,10 @@ private:
     std::unique_ptr<TClipboardRead> read_;
     QString text_;
     qsizetype position_ = 0;
+    // The piece under way, from where it starts; -1 between pieces.
+    qsizetype pieceStart_ = -1;
+    bool inLongPiece_ = false;
+    TLongPiece long_;
     qsizetype copied_ = 0;
     TIntList staged_;
     qsizetype entered_ = 0;
