@@ -11,17 +11,41 @@
 #include "WindowTexts.h"
 #include "work/ListPaste.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
+
+// The values a screen reader reads of a progress bar each time its window comes up or it takes
+// the focus.
+class TBarValues : public QObject {
+public:
+    QList<int> Read;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn) {
+            QList<QProgressBar*> bars = watched->findChildren<QProgressBar*>();
+            if (auto* bar = qobject_cast<QProgressBar*>(watched)) {
+                bars.append(bar);
+            }
+            for (QProgressBar* bar : bars) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+                Read.append(accessible->valueInterface()->currentValue().toInt());
+            }
+        }
+        return false;
+    }
+};
 
 class PasteTest : public TWindowTestCase {
     Q_OBJECT
@@ -379,6 +403,9 @@ private slots:
         form->show();
         QVERIFY(Activate(form.get()));
         QGuiApplication::clipboard()->setText(text);
+        // What a screen reader reads of the bar as the window comes up and takes the focus.
+        TBarValues values;
+        qApp->installEventFilter(&values);
         form->Edit1PasteAsList();
 
         QProgressDialog* progress = nullptr;
@@ -403,6 +430,11 @@ private slots:
             QVERIFY(picture.save(shots + "/paste-progress.png"));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!form->Working(), 20000);
+        qApp->removeEventFilter(&values);
+        QVERIFY(!values.Read.isEmpty());
+        for (int value : values.Read) {
+            QVERIFY2(value >= 0 && value <= 100, qPrintable(QString::number(value)));
+        }
         // Hidden until the next long work, which shows it again.
         QVERIFY(!progress->isVisible());
         QCOMPARE(form->Label2->text().size(), text.size() - 400000);

@@ -182,6 +182,9 @@ void TLongWork::StartProgress() {
     }
     const qint64 quietLeft = timing_.QuietMilliseconds - elapsed_.elapsed();
     if (quietLeft <= 0) {
+        // From nought: the bar's value after a reset is one below its scale, which a screen
+        // reader would read out as it stands.
+        progress_->setValue(0);
         progress_->show();
     } else {
         // Its minimum value starts Qt's wait of that long, after which it comes up.
