@@ -239,6 +239,85 @@ private slots:
         }
     }
 
+    // A paste into an entry box, whichever way it is asked for, reads the text as a paste as a
+    // list does: the window answers while it waits, a holder that does not hand its text over is
+    // said so, and a text longer than the box can hold is refused whole.
+    void boxPaste_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        const QString silent = ClipboardRefusalText(TClipboardRefusal::NotHandedOver) + '.';
+        const QString tooLong =
+            QStringLiteral("Текст из буфера обмена не помещается в поле ввода: в нём знаков "
+                           "40\u00A0000, а поле примет ещё 32\u00A0762; ничего не вставлено.");
+        for (const char* way : {"ctrl+V", "shift+Insert", "menu", "middle click"}) {
+            const QByteArray name(way);
+            QTest::newRow(name + ", a number") << way << "UTF8_STRING"
+                                               << "3132"
+                                               << ""
+                                               << "typ12ed";
+            QTest::newRow(name + ", silent") << way << "silent"
+                                             << "" << silent << "typed";
+        }
+        QTest::newRow("too long for the box")
+            << "ctrl+V"
+            << "UTF8_STRING" << QString(QByteArray(40000, '1').toHex()) << tooLong << "typed";
+        QTest::newRow("broken in a character")
+            << "ctrl+V"
+            << "UTF8_STRING"
+            << "31c3" << ClipboardEncodingText("UTF-8", true, false, 2, 2) + '.' << "typed";
+    }
+
+    void boxPaste() {
+        QFETCH(QString, way);
+        QFETCH(QString, mode);
+        QFETCH(QString, argument);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        const bool primary = way == "middle click";
+        QVERIFY(Hold(mode, {argument, primary ? "PRIMARY" : "CLIPBOARD"}));
+        form->Edit1->setText("typed");
+        form->Edit1->setFocus();
+        form->Edit1->setCursorPosition(3);
+        ErrorBoxWatcher boxes;
+        int turns = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, [&] { ++turns; });
+        ticks.start(50);
+        if (way == "ctrl+V") {
+            QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "shift+Insert") {
+            QTest::keyClick(form->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == "menu") {
+            QMenu* menu = OpenEditMenu();
+            QVERIFY(menu != nullptr);
+            QAction* paste = nullptr;
+            for (QAction* item : menu->actions()) {
+                if (item->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) {
+                    paste = item;
+                }
+            }
+            QVERIFY(paste != nullptr && paste->isEnabled());
+            paste->trigger();
+        } else {
+            // The press puts the cursor where it is, the release pastes there.
+            const QPoint at =
+                form->Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QTest::mouseClick(form->Edit1, Qt::MiddleButton, {}, at);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !form->Working(); }, 60000));
+        ticks.stop();
+        QTRY_COMPARE(boxes.Seen, box.isEmpty() ? 0 : 1);
+        QCOMPARE(boxes.Text, box);
+        QCOMPARE(form->Edit1->text(), text);
+        QVERIFY(!L1.Started);
+        if (mode == "silent") {
+            QVERIFY2(turns >= 10, qPrintable(QString::number(turns)));
+        }
+    }
+
     // While the paste waits for a holder that does not answer, its progress window comes up, and
     // the paste is cancelled, or the window closed, at once.
     void waitingPasteEnds_data() {

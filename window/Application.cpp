@@ -1,6 +1,7 @@
 // The application object: its title, its error box and its start on a display.
 #include "Application.h"
 
+#include "AssistiveGate.h"
 #include "IntText.h"
 #include "Platform.h"
 #include "Utf8.h"
@@ -50,6 +51,7 @@ int& TApplication::WatchStartup(int& argc) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(WatchStartup(argc), argv) {
     ApplyPlatformLook(*this);
     TellFocusWhenScreenReaderConnects();
+    GuardAssistiveCalls();
     // The display is there: Qt's messages go their usual way again.
     qInstallMessageHandler(nullptr);
     for (const QString& message : std::exchange(startupMessages, {})) {

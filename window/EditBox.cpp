@@ -182,3 +182,11 @@ bool TEditBox::TakeEdit() {
     }
     return false;
 }
+
+bool TEditBox::PasteFromAssistiveTool(int at) {
+    if (!TakeEdit() || !paste_) {
+        return false;
+    }
+    paste_(at);
+    return true;
+}

@@ -23,8 +23,14 @@ public:
     // Whether an edit from outside may change the text now, as TakesEdits says; when it may not,
     // the refusal is told.
     bool TakeEdit();
+    // How the window pastes into the box at a place, for an assistive tool's paste.
+    void SetPaste(std::function<void(int at)> paste) { paste_ = std::move(paste); }
+    // An assistive tool's paste at a place: the window's paste into the box, when the box takes
+    // edits now; false, the refusal told, when it does not.
+    bool PasteFromAssistiveTool(int at);
 
 private:
     std::function<bool()> commandsOpen_;
     std::function<void()> refused_;
+    std::function<void(int at)> paste_;
 };

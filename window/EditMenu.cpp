@@ -54,7 +54,8 @@ void LookUpEditMenuIcons(QObject* context) {
     QTimer::singleShot(0, context, [context] { LookUpFrom(context, 0); });
 }
 
-QMenu* CreateEditMenu(QLineEdit* edit, std::function<void()> pasteAsList) {
+QMenu* CreateEditMenu(QLineEdit* edit, std::function<void()> paste,
+                      std::function<void()> pasteAsList) {
     const bool clipboardHasText = ClipboardMayHoldText();
     auto* menu = new QMenu(edit);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -82,16 +83,17 @@ QMenu* CreateEditMenu(QLineEdit* edit, std::function<void()> pasteAsList) {
                      &QLineEdit::cut);
     QObject::connect(item(Copy, "&Copy", selected, QKeySequence::Copy), &QAction::triggered, edit,
                      &QLineEdit::copy);
-    QObject::connect(item(Paste, "&Paste", clipboardHasText, QKeySequence::Paste),
-                     &QAction::triggered, edit, &QLineEdit::paste);
+    QObject::connect(
+        item(Paste, "&Paste", clipboardHasText && !edit->isReadOnly(), QKeySequence::Paste),
+        &QAction::triggered, edit, std::move(paste));
     QObject::connect(item(Delete, "Delete", selected), &QAction::triggered, edit, &QLineEdit::del);
     menu->addSeparator();
     QObject::connect(
         item(SelectAll, "Select All", !edit->text().isEmpty() && !all, QKeySequence::SelectAll),
         &QAction::triggered, edit, &QLineEdit::selectAll);
     menu->addSeparator();
-    QAction* paste = menu->addAction(QString::fromUtf16(PasteAsListText));
-    paste->setEnabled(clipboardHasText);
-    QObject::connect(paste, &QAction::triggered, edit, std::move(pasteAsList));
+    QAction* asList = menu->addAction(QString::fromUtf16(PasteAsListText));
+    asList->setEnabled(clipboardHasText);
+    QObject::connect(asList, &QAction::triggered, edit, std::move(pasteAsList));
     return menu;
 }

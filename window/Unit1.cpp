@@ -9,6 +9,7 @@
 #include "IntText.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
+#include "work/BoxPaste.h"
 #include "work/IntersectionTask.h"
 #include "work/LineCopy.h"
 #include "work/ListCopy.h"
@@ -17,11 +18,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -268,13 +271,16 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing)
     Button3->setFocus();
 
     sides_ = {{{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress,
-                &TForm1::Edit1PasteAsList, &lengths_[0]},
+                &TForm1::Edit1PasteAsList, &TForm1::Edit1Paste, &lengths_[0]},
                {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
-                &TForm1::Edit2PasteAsList, &lengths_[1]}}};
+                &TForm1::Edit2PasteAsList, &TForm1::Edit2Paste, &lengths_[1]}}};
     for (const TSide& side : sides_) {
         side.Edit->installEventFilter(this);
         side.Edit->SetCommandsOpen([this] { return CommandsOpen(); });
         side.Edit->SetRefused([this] { CommandRefused(); });
+        side.Edit->SetPaste([this, &side](int at) {
+            PasteIntoBox(side, TSelection::Clipboard, TFirstSlice::Now, at);
+        });
     }
     WireClick(Button3, &TForm1::Button3Click);
     WireClick(Button4, &TForm1::Button4Click);
@@ -365,6 +371,14 @@ const TForm1::TSide* TForm1::SideOf(const QObject* control) const {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const TSide* side = SideOf(watched);
+        if (side != nullptr && watched == side->Edit &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+            return PasteSelection(*side, *static_cast<QMouseEvent*>(event));
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ContextMenu) {
         return QWidget::eventFilter(watched, event);
     }
@@ -387,6 +401,10 @@ bool TForm1::EditBoxEvent(const TSide& side, QEvent* event) {
     if (IsMenuShortcut(key)) {
         const QRect cursor = side.Edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         ShowEditMenu(side, side.Edit->mapToGlobal(cursor.bottomLeft()));
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        Guard([&] { (this->*side.Paste)(); });
         return true;
     }
     QChar typed = TypedCharacter(key);
@@ -454,9 +472,30 @@ void TForm1::Edit2KeyPress(QChar& Key) {
 }
 
 void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
-    CreateEditMenu(side.Edit, [this, &side] {
-        Guard([&] { (this->*side.PasteAsList)(); });
-    })->popup(globalPos);
+    // Both pastes start once the menu has gone from the screen.
+    CreateEditMenu(
+        side.Edit,
+        [this, &side] {
+            Guard([&] { PasteIntoBox(side, TSelection::Clipboard, TFirstSlice::OnceDrawn); });
+        },
+        [this, &side] { Guard([&] { (this->*side.PasteAsList)(); }); })
+        ->popup(globalPos);
+}
+
+bool TForm1::PasteSelection(const TSide& side, const QMouseEvent& release) {
+    // The box's own middle click pastes the selection, as on every X11 desktop: at the place the
+    // press put the cursor, the box's own selection given up.
+    if (!QGuiApplication::clipboard()->supportsSelection() || side.Edit->isReadOnly() ||
+        !side.Edit->rect().contains(release.position().toPoint())) {
+        return false;
+    }
+    Guard([&] {
+        if (CommandsOpen()) {
+            side.Edit->deselect();
+            PasteIntoBox(side, TSelection::Primary, TFirstSlice::Now);
+        }
+    });
+    return true;
 }
 
 TDisplayLabel* TForm1::LineOf(const QPushButton* button) const {
@@ -491,6 +530,21 @@ void TForm1::CopyLine(const TDisplayLabel* line) {
         return;
     }
     work_.Start(std::make_unique<TLineCopy>(line->Caption()), TFirstSlice::Now);
+}
+
+void TForm1::PasteIntoBox(const TSide& side, TSelection which, TFirstSlice first, int at) {
+    if (!CommandsOpen() || side.Edit->isReadOnly()) {
+        return;
+    }
+    work_.Start(std::make_unique<TBoxPaste>(side.Edit, which, at), first);
+}
+
+void TForm1::Edit1Paste() {
+    PasteIntoBox(sides_[0], TSelection::Clipboard, TFirstSlice::Now);
+}
+
+void TForm1::Edit2Paste() {
+    PasteIntoBox(sides_[1], TSelection::Clipboard, TFirstSlice::Now);
 }
 
 void TForm1::Edit1PasteAsList() {

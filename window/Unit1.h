@@ -23,6 +23,7 @@
 // to come up, the controls whose commands wait are disabled, so that everyone, screen readers
 // too, can tell that they are unavailable; the window looks as before once the work ends.
 
+#include "ClipboardRead.h"
 #include "DisplayLabel.h"
 #include "EditBox.h"
 #include "IntList.h"
@@ -42,6 +43,7 @@
 #include <cstddef>
 
 class QGroupBox;
+class QMouseEvent;
 class TAnnouncer;
 class QPushButton;
 
@@ -89,6 +91,11 @@ public:
     // box and Enter pressed. Reached from the edit boxes' context menus.
     void Edit1PasteAsList();
     void Edit2PasteAsList();
+    // Paste into the box: the clipboard's text inserted at the cursor, as the box's own paste
+    // does, but read without the window waiting on the program that holds it. Reached from the
+    // boxes' menus, Ctrl+V and Shift+Insert.
+    void Edit1Paste();
+    void Edit2Paste();
     // Whether long work (a paste, an intersection, a copy as a list) is running; the window then
     // takes no command but exit.
     bool Working() const { return work_.Running(); }
@@ -127,6 +134,7 @@ private:
         QPushButton* Clear;
         void (TForm1::*KeyPress)(QChar& Key);
         void (TForm1::*PasteAsList)();
+        void (TForm1::*Paste)();
         std::size_t* Length;
 
         TShownList Shown() const { return {*List, Display, *Length}; }
@@ -149,7 +157,12 @@ private:
     void CopyAsList(const TDisplayLabel* line, const TIntList* list);
     void CopyLine(const TDisplayLabel* line);
     void PasteAsList(const TSide& side);
+    // at: where an assistive tool puts the text; -1 for the cursor's place.
+    void PasteIntoBox(const TSide& side, TSelection which, TFirstSlice first, int at = -1);
     void ShowEditMenu(const TSide& side, const QPoint& globalPos);
+    // A middle click's release in an entry box: pastes the selection; false when it is the box's
+    // to take as usual.
+    bool PasteSelection(const TSide& side, const QMouseEvent& release);
     TDisplayLabel* LineOf(const QPushButton* button) const;
     void ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos);
     void WireClick(QPushButton* button, void (TForm1::*handler)());

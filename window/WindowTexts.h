@@ -29,6 +29,7 @@ inline constexpr char16_t CopyAsListItemText[] = u"Копировать как &
 inline constexpr char16_t PasteProgressText[] = u"Ввод элементов…";
 inline constexpr char16_t IntersectionProgressText[] = u"Пересечение списков…";
 inline constexpr char16_t CopyProgressText[] = u"Копирование списка…";
+inline constexpr char16_t BoxPasteProgressText[] = u"Вставка текста…";
 inline constexpr char16_t CancelText[] = u"Отмена";
 
 // Said to screen readers once a paste has entered its numbers; %1 is how many.
@@ -67,6 +68,11 @@ inline constexpr char16_t ClipboardCutText[] =
     u"Текст из буфера обмена обрывается посреди символа (байт %1 из %2): ничего не вставлено";
 inline constexpr char16_t ClipboardUnsupportedText[] =
     u"Текст из буфера обмена в кодировке, которую Tamrel не читает (байт %1 из %2): "
+    u"ничего не вставлено";
+// A paste into an entry box would make its text longer than the box holds: %1 is how many
+// characters came, %2 how many more the box can take.
+inline constexpr char16_t BoxTooShortText[] =
+    u"Текст из буфера обмена не помещается в поле ввода: в нём знаков %1, а поле примет ещё %2; "
     u"ничего не вставлено";
 // A paste found nothing to enter: the clipboard holds no text, or its text holds no number.
 inline constexpr char16_t NoTextToPasteText[] = u"В буфере обмена нет текста: ничего не вставлено";

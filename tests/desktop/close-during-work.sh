@@ -4,10 +4,11 @@
 # piece of a hundred million digits, are offered on the clipboard by another program, as a
 # user's copy is, or the clipboard is held by a program that never answers
 # (tests/desktop/ClipboardHolder.cpp, named by TAMREL_CLIPBOARD_HOLDER), which the paste waits
-# for. The window is closed by the window manager (Alt+F4) or by its «Выход» button, once the
-# paste's progress window is up.
-# Usage: close-during-work.sh PROGRAM [COUNT|piece|silent] [alt+F4|exit]   (10000000 and alt+F4
-# unless given)
+# for. The paste is «Вставить как список» (list) or Ctrl+V into the entry box (box). The window
+# is closed by the window manager (Alt+F4) or by its «Выход» button, once the paste's progress
+# window is up.
+# Usage: close-during-work.sh PROGRAM [COUNT|piece|silent] [alt+F4|exit] [list|box]
+#   (10000000, alt+F4 and list unless given)
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 1024x768x24
@@ -15,6 +16,7 @@ start_window_manager
 export QT_QPA_PLATFORM=xcb
 source=${2:-10000000}
 how=${3:-alt+F4}
+paste=${4:-list}
 offer=$(mktemp)
 on_exit 'kill ${OFFER_PID:-} ${PROGRAM_PID:-} 2>/dev/null || true;
     wait ${OFFER_PID:-} ${PROGRAM_PID:-} 2>/dev/null || true; rm -f "$offer"'
@@ -44,12 +46,18 @@ PROGRAM_PID=$!
 wait_for_window Tamrel 60
 main=$WINDOW
 read -r X Y < <(client_origin "$main")
-# L1's box, its menu from the keyboard, and its last item: «Вставить как список».
 xdotool windowactivate --sync "$main"
 click_control Edit1
-xdotool key shift+F10
-wait_for_menu 60
-xdotool key Up Return
+if [ "$paste" = box ]; then
+    # The click has put the focus in L1's box before the key that follows it comes.
+    xdotool key ctrl+v
+    what="$what, pasted into the box"
+else
+    # L1's box, its menu from the keyboard, and its last item: «Вставить как список».
+    xdotool key shift+F10
+    wait_for_menu 60
+    xdotool key Up Return
+fi
 # The progress window shows once the paste has taken half a second.
 wait_for_window tamrel 60 || { echo "FAIL: the paste showed no progress window" >&2; exit 1; }
 xdotool windowactivate --sync "$main"
