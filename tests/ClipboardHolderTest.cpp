@@ -4,6 +4,7 @@
 // be cancelled or closed; a holder that does not hand its text over, or offers none, is said so
 // in the error box, and nothing changes; a text handed over in parts is entered whole.
 #include "Announcer.h"
+#include "ClipboardOwnCopy.h"
 #include "ClipboardRead.h"
 #include "ErrorBoxWatcher.h"
 #include "Unit1.h"
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ClipboardHolderTest : public TWindowTestCase {
     Q_OBJECT
@@ -316,6 +318,54 @@ private slots:
         if (mode == "silent") {
             QVERIFY2(turns >= 10, qPrintable(QString::number(turns)));
         }
+    }
+
+    // A copy as a list is handed to other programs whole, to several at once, a part at a time,
+    // in every text target, and nothing of it is kept once another program takes the clipboard.
+    void copyHandedToOtherPrograms() {
+        const int count = 200000;
+        QString numbers;
+        QByteArray lines;
+        for (int i = 1; i <= count; ++i) {
+            numbers += QString::number(-i) + ' ';
+            lines += QByteArray::number(-i) + '\n';
+        }
+        QGuiApplication::clipboard()->setText(numbers);
+        form->Edit1PasteAsList();
+        QVERIFY(FinishWork(*form));
+        QCOMPARE(ElementList(L1).size(), count);
+        QMenu* menu = form->Label2->CreateMenu(form.get());
+        MenuItem(menu, QString::fromUtf16(CopyAsListItemText))->trigger();
+        delete menu;
+        QVERIFY(FinishWork(*form));
+        QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
+
+        // Read by other programs, three at a time, as the window goes on.
+        std::vector<std::unique_ptr<QProcess>> readers;
+        for (const char* target : {"UTF8_STRING", "UTF8_STRING", "STRING"}) {
+            readers.push_back(std::make_unique<QProcess>());
+            readers.back()->start(QStringLiteral("xclip"),
+                                  {"-o", "-selection", "clipboard", "-t", target});
+        }
+        for (const auto& reader : readers) {
+            QVERIFY(
+                QTest::qWaitFor([&] { return reader->state() == QProcess::NotRunning; }, 60000));
+            QCOMPARE(reader->exitCode(), 0);
+            const QByteArray read = reader->readAllStandardOutput();
+            QCOMPARE(read.size(), lines.size());
+            QVERIFY(read == lines);
+        }
+        QVERIFY(!OwnCopyText(QClipboard::Clipboard).isEmpty());
+
+        // Another program's copy: nothing of this one is kept, nor handed over.
+        QVERIFY(Hold("UTF8_STRING", {"3132"}));
+        QVERIFY(
+            QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 60000));
+        QVERIFY(OwnCopyText(QClipboard::Clipboard).isNull());
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("12"));
     }
 
     // While the paste waits for a holder that does not answer, its progress window comes up, and

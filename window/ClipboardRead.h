@@ -5,6 +5,7 @@
 // a part at a time while the window goes on (ClipboardReadX11.cpp); elsewhere, and from the
 // program itself, Qt reads it at once (ClipboardReadQt.cpp).
 
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
 
@@ -59,6 +60,13 @@ std::unique_ptr<TClipboardRead> StartClipboardRead(TSelection which = TSelection
 // reads it, at once.
 std::unique_ptr<TClipboardRead> ClipboardReadAtOnce(TSelection which);
 std::unique_ptr<TClipboardRead> ClipboardReadAtOnce(TClipboardText found);
+
+// Puts a copy's text, UTF-8, on the clipboard; ascii says that it is all ASCII, so that programs
+// that ask for ISO 8859-1 can have it as it is. The program's own paste of it, later, reads it a
+// part at a time as it reads another program's; on X11 other programs are handed it a part at a
+// time too, while the window goes on (ClipboardCopyX11.cpp), and its memory goes back as soon as
+// another program takes the clipboard.
+void PutCopyOnClipboard(QByteArray text, bool ascii);
 
 // The clipboard's text could not be had whole; the message says why, in UTF-8.
 class TClipboardError : public std::runtime_error {

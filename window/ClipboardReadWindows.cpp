@@ -1,9 +1,13 @@
 // Reading the clipboard on Windows, where the system hands the text over.
 #include "ClipboardRead.h"
 
+#include "ClipboardOwnCopy.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <utility>
 
 bool ClipboardMayHoldText(TSelection which) {
     if (which == TSelection::Primary) {
@@ -26,3 +30,8 @@ std::uint64_t ClipboardTextCeiling() {
 }
 
 void SetClipboardTextCeiling(std::uint64_t) {}
+
+void PutCopyOnClipboard(QByteArray text, bool) {
+    // The system asks the program for the text when another program pastes it.
+    QGuiApplication::clipboard()->setMimeData(NewOwnCopy(std::move(text)));
+}

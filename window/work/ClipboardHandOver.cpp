@@ -2,22 +2,23 @@
 #include "work/ClipboardHandOver.h"
 
 #include "AllocationFailure.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
+#include "ClipboardRead.h"
 
 #include <utility>
 
-void TClipboardHandOver::Take(QString& text) {
+void TClipboardHandOver::Take(QByteArray& text, bool ascii) {
     CheckAllocation();
-    auto data = std::make_unique<QMimeData>();
-    data->setText(std::exchange(text, QString()));
-    data_ = std::move(data);
+    text_ = std::exchange(text, QByteArray());
+    ascii_ = ascii;
+    taken_ = true;
 }
 
 void TClipboardHandOver::Commit() noexcept {
+    if (!taken_) {
+        return;
+    }
     try {
-        QGuiApplication::clipboard()->setMimeData(data_.release());
+        PutCopyOnClipboard(std::move(text_), ascii_);
     } catch (...) {
         // The clipboard keeps what it held.
     }

@@ -18,26 +18,30 @@ QString TLineCopy::Title() const {
 }
 
 bool TLineCopy::Work(const QDeadlineTimer& deadline) {
-    if (text_.capacity() < caption_.size()) {
+    if (copied_ == 0 && text_.isEmpty()) {
+        // A character of the head takes at most three bytes of UTF-8, and one of the tail one.
+        const auto [head, tail] = caption_.Parts(0, caption_.size());
         CheckAllocation();
-        text_.reserve(caption_.size());
+        text_.reserve(3 * head.size() + static_cast<qsizetype>(tail.size()));
     }
-    while (text_.size() < caption_.size()) {
-        const auto [head, tail] = caption_.Parts(text_.size(), CharactersAtATime);
-        text_.append(head);
-        text_.append(QLatin1StringView(tail.data(), static_cast<qsizetype>(tail.size())));
-        if (text_.size() < caption_.size() && deadline.hasExpired()) {
+    while (copied_ < caption_.size()) {
+        const auto [head, tail] = caption_.Parts(copied_, CharactersAtATime);
+        const QByteArray headBytes = head.toUtf8();
+        ascii_ = ascii_ && headBytes.size() == head.size();
+        text_.append(headBytes);
+        text_.append(tail.data(), static_cast<qsizetype>(tail.size()));
+        copied_ += head.size() + static_cast<qsizetype>(tail.size());
+        if (copied_ < caption_.size() && deadline.hasExpired()) {
             return false;
         }
     }
-    handOver_.Take(text_);
+    handOver_.Take(text_, ascii_);
     return true;
 }
 
 double TLineCopy::Progress() const {
-    return caption_.isEmpty()
-               ? 1.0
-               : static_cast<double>(text_.size()) / static_cast<double>(caption_.size());
+    return caption_.isEmpty() ? 1.0
+                              : static_cast<double>(copied_) / static_cast<double>(caption_.size());
 }
 
 void TLineCopy::Commit() noexcept {

@@ -4,11 +4,12 @@
 #include "work/ClipboardHandOver.h"
 #include "work/LongWork.h"
 
+#include <QByteArray>
 #include <QString>
 
-// A long line's text put on the clipboard, as «Копировать» does: made a part at a time, and on the
-// clipboard once whole. The line is kept at a byte a digit; the clipboard takes text of two bytes
-// a character, which for tens of millions of characters is long work of its own.
+// A long line's text put on the clipboard, as «Копировать» does: made a part at a time, in UTF-8,
+// and on the clipboard once whole. For tens of millions of characters that is long work of its
+// own.
 class TLineCopy : public TLongTask {
 public:
     // The caption must not change until the task ends, which the window's gate of commands sees to.
@@ -21,6 +22,8 @@ public:
 
 private:
     const TCaption& caption_;
-    QString text_;
+    QByteArray text_;
+    qsizetype copied_ = 0; // how many of the caption's characters
+    bool ascii_ = true;    // so far: the tail is, the head may not be
     TClipboardHandOver handOver_;
 };

@@ -52,12 +52,13 @@ bool TListCopy::Work(const QDeadlineTimer& deadline) {
     while (next_ != nullptr) {
         lines.clear();
         lines_ += AppendDecimalTexts(next_, LinesAtATime, lines, '\n');
-        text_.append(QLatin1StringView(lines.data(), static_cast<qsizetype>(lines.size())));
+        text_.append(lines.data(), static_cast<qsizetype>(lines.size()));
         if (next_ != nullptr && deadline.hasExpired()) {
             return false;
         }
     }
-    handOver_.Take(text_);
+    // Digits, signs and line breaks.
+    handOver_.Take(text_, true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "work/ClipboardHandOver.h"
 #include "work/LongWork.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -31,6 +32,6 @@ private:
     const TNode* next_;
     qsizetype digits_;
     std::size_t lines_ = 0;
-    QString text_;
+    QByteArray text_;
     TClipboardHandOver handOver_;
 };
