@@ -90,13 +90,24 @@ new_clipboard() {
     wait_for_clipboard 60
 }
 
+# A count as the window says it, its thousands set apart by no-break spaces: «10 000 000».
+nbsp=$(printf '\xc2\xa0')
+grouped() {
+    local n=$1 out=
+    while [ ${#n} -gt 3 ]; do
+        out="$nbsp${n: -3}$out"
+        n=${n:0:${#n}-3}
+    done
+    echo "$n$out"
+}
+
 # Pastes the numbers 1 to $1, then 3, 4 and 1, into the focused box's list.
 paste_many() {
     { seq "$1"; printf '3\n4\n1\n'; } | xclip -selection clipboard
     new_clipboard || return 1
     mark "paste of $1 numbers"
     last_menu_item || return 1
-    heard "Вставлено элементов" || return 1
+    heard "Вставлено элементов: $(grouped $(($1 + 3)))." || return 1
 }
 
 if [ -n "${ELEMENTS:-}" ]; then
@@ -171,6 +182,12 @@ heard "Ввод элементов… dialog" || failed=1
 # The focus is on the progress window's bar, whose moves are spoken; not on «Отмена», which a
 # key pressed by a user still typing would press.
 heard "percent" || failed=1
-heard "Вставлено элементов: 10" || failed=1
+# Every number was entered, and the count said is theirs: a paste that came in part is refused,
+# never announced as done.
+heard "Вставлено элементов: $(grouped 10000000)." || failed=1
+if grep -q -- "-1 percent" "$SPEECH_LOG"; then
+    echo "the progress was spoken as -1 percent" >&2
+    failed=1
+fi
 settled || failed=1
 exit $failed
