@@ -357,8 +357,15 @@ private slots:
         }
         QVERIFY(!OwnCopyText(QClipboard::Clipboard).isEmpty());
 
-        // Another program's copy: nothing of this one is kept, nor handed over.
+        // Another program's copy, while a reader takes this one in parts: the reader gets it all,
+        // and then nothing of it is kept.
+        QProcess late;
+        late.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+        QVERIFY(QTest::qWaitFor([] { return CopyTransfersUnderWay() > 0; }, 60000));
         QVERIFY(Hold("UTF8_STRING", {"3132"}));
+        QVERIFY(QTest::qWaitFor([&] { return late.state() == QProcess::NotRunning; }, 60000));
+        QVERIFY(late.readAllStandardOutput() == lines);
+        QCOMPARE(CopyTransfersUnderWay(), 0);
         QVERIFY(
             QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 60000));
         QVERIFY(OwnCopyText(QClipboard::Clipboard).isNull());

@@ -8,7 +8,9 @@
 // at once when the text is short, otherwise in parts of a quarter of a megabyte (the INCR
 // protocol), each as the requestor takes the last away, to any number of requestors at once.
 // Everything else, the list of targets among it, Qt answers as before. Once the clipboard holds
-// anything else, no part more is handed over, and the text's memory goes back.
+// anything else, new requests are Qt's again; a requestor already taking the text in parts gets
+// the rest of it, as from Qt, and the text's memory goes back with its last part, or once that
+// requestor has stopped taking them.
 #include "ClipboardOwnCopy.h"
 #include "ClipboardRead.h"
 
@@ -42,8 +44,10 @@ struct TFree {
 
 // A part a requestor takes at a time: a fraction of a millisecond to write.
 constexpr qsizetype PartBytes = 256 * 1024;
-// A requestor that has taken nothing away for this long is given up, as Qt gives one up.
+// A requestor that has taken nothing away for this long is given up, as Qt gives one up; sooner
+// once the clipboard holds something else, so that the text's memory does not wait for it long.
 constexpr qint64 RequestorSilenceMilliseconds = 5000;
+constexpr qint64 LeftRequestorSilenceMilliseconds = 2000;
 
 class TCopyServer : public QAbstractNativeEventFilter {
 public:
@@ -61,7 +65,7 @@ public:
     ~TCopyServer() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     void Serve(const QMimeData* data, QByteArray text, bool ascii) {
-        EndTransfers();
+        // Requestors of an earlier copy get the rest of theirs.
         data_ = data;
         text_ = std::move(text);
         ascii_ = ascii;
@@ -71,6 +75,8 @@ public:
             }
         });
     }
+
+    int TransfersUnderWay() const { return static_cast<int>(transfers_.size()); }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") {
@@ -89,6 +95,7 @@ public:
 
 private:
     struct TTransfer {
+        QByteArray Text;
         xcb_atom_t Type;
         qsizetype Offset = 0;
         QElapsedTimer Quiet;
@@ -161,7 +168,7 @@ private:
             const auto size = static_cast<std::uint32_t>(text_.size());
             Put(request.requestor, property, incr_, 32, &size, 1);
             TTransfer& transfer = transfers_[{request.requestor, property}];
-            transfer = {*type, 0, {}};
+            transfer = {text_, *type, 0, {}};
             transfer.Quiet.start();
             sweep_.start();
         }
@@ -188,15 +195,10 @@ private:
             return true; // the part just written
         }
         TTransfer& transfer = found->second;
-        if (!Serving()) {
-            // The clipboard holds something else: this text is not handed over any further.
-            End(found);
-            return true;
-        }
         transfer.Quiet.restart();
-        const qsizetype part = std::min(PartBytes, text_.size() - transfer.Offset);
-        Put(change.window, change.atom, transfer.Type, 8, text_.constData() + transfer.Offset,
-            part);
+        const qsizetype part = std::min(PartBytes, transfer.Text.size() - transfer.Offset);
+        Put(change.window, change.atom, transfer.Type, 8,
+            transfer.Text.constData() + transfer.Offset, part);
         transfer.Offset += part;
         if (part == 0) {
             // The empty part, which ends the text.
@@ -226,25 +228,19 @@ private:
         }
     }
 
-    void EndTransfers() {
-        while (!transfers_.empty()) {
-            End(transfers_.begin());
-        }
-        xcb_flush(connection_);
-    }
-
-    // The copy's data has gone: neither it nor anything handed over of it is kept.
+    // The copy's data has gone: nothing of it is kept but for the requestors taking it now.
     void Drop() {
-        EndTransfers();
         data_ = nullptr;
         text_ = QByteArray();
     }
 
     // Requestors that stopped taking parts are given up.
     void Sweep() {
+        const qint64 silence =
+            Serving() ? RequestorSilenceMilliseconds : LeftRequestorSilenceMilliseconds;
         for (auto it = transfers_.begin(); it != transfers_.end();) {
             const auto next = std::next(it);
-            if (it->second.Quiet.elapsed() > RequestorSilenceMilliseconds) {
+            if (it->second.Quiet.elapsed() > silence) {
                 End(it);
             }
             it = next;
@@ -274,4 +270,9 @@ void PutCopyOnClipboard(QByteArray text, bool ascii) {
     if (TCopyServer* server = TCopyServer::Get()) {
         server->Serve(data, std::move(text), ascii);
     }
+}
+
+int CopyTransfersUnderWay() {
+    const TCopyServer* server = TCopyServer::Get();
+    return server != nullptr ? server->TransfersUnderWay() : 0;
 }

@@ -19,3 +19,6 @@ QByteArray OwnCopyText(QClipboard::Mode mode);
 // A read of the copy's text a part at a time, as a read of another program's; null when the
 // clipboard holds no copy of the program's.
 std::unique_ptr<TClipboardRead> OwnCopyRead(QClipboard::Mode mode);
+
+// How many programs are being handed a copy's text in parts now.
+int CopyTransfersUnderWay();

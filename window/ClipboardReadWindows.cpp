@@ -35,3 +35,7 @@ void PutCopyOnClipboard(QByteArray text, bool) {
     // The system asks the program for the text when another program pastes it.
     QGuiApplication::clipboard()->setMimeData(NewOwnCopy(std::move(text)));
 }
+
+int CopyTransfersUnderWay() {
+    return 0; // the system hands the copy over
+}
