@@ -1,19 +1,24 @@
 // How the window answers while it works on long lists. At each list length (10^5, 10^6 and 10^7
 // elements per list unless given) every action a user has is taken through the window as a user
 // takes it, a screen reader's reading of the lines too, while a timer notes each turn of the
-// event loop; the table gives the longest gap between two turns during each action, and the
-// resident memory at start, at the peak, after both lists are cleared (once after intersections
-// and copies, once after nothing but pastes), and after a paste that runs out of memory half way.
+// event loop; the table gives the longest gap between two turns during each action, another
+// program's read of a copy as a list among them, and the resident memory at start, at the peak,
+// after both lists are cleared (once after intersections and copies, another program having taken
+// the clipboard from the last copy, once after nothing but pastes), and after a paste that runs
+// out of memory half way.
 // A minimal Qt program's read of the pasted text (bench/MinimalClipboard.cpp; on X11 with xclip
 // offering the text, as a user's copy is) stands beside the pastes for reference. The goals:
 //  - no gap longer than 100 ms, a paste's clipboard transfer included;
-//  - after the clears, resident memory within 50 MB of the start;
-//  - closing the window during a paste ends the program with status 0 within a second, and so
-//    does closing it while a paste waits for a holder of the clipboard that never answers (on
-//    X11, where such a holder can be made).
+//  - after the clears, resident memory within 50 MB of the start, within five seconds;
+//  - closing the window during a paste ends the program with status 0 within a second, a paste
+//    of one piece of as many digits too, and so does closing it while a paste waits for a holder
+//    of the clipboard that never answers (on X11, where such holders can be made);
+//  - on X11, no gap longer than 100 ms either while Ctrl+V waits for a holder that never answers,
+//    or while a paste takes parts from one that never stops sending, until it is refused.
 // Usage: responsiveness_bench [count...]
 //        (bash bench/responsiveness.sh runs it on a private X server)
 #include "Application.h"
+#include "ClipboardRead.h"
 #include "ClipboardOffer.h"
 #include "MinimalRead.h"
 #include "NumberText.h"
@@ -44,8 +49,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -230,6 +237,103 @@ int HoldSilently() {
     }
 }
 
+// A holder of the clipboard that hands its text over in parts and never stops: takes the
+// clipboard, says so, and writes part after part of numbers as each is taken away.
+int HoldEndlessly() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_NONE};
+        std::free(reply);
+        return found;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD");
+    const xcb_atom_t targets = atom("TARGETS");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    const xcb_atom_t incr = atom("INCR");
+    xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    std::printf("holding\n");
+    std::fflush(stdout);
+    std::string part;
+    while (part.size() < 256 * 1024) {
+        part += "1 ";
+    }
+    std::map<xcb_window_t, xcb_atom_t> requestors;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+            xcb_selection_notify_event_t notify{};
+            notify.response_type = XCB_SELECTION_NOTIFY;
+            notify.time = request.time;
+            notify.requestor = request.requestor;
+            notify.selection = request.selection;
+            notify.target = request.target;
+            notify.property = request.property;
+            if (request.target == targets) {
+                const xcb_atom_t offered[] = {targets, utf8};
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                    request.property, XCB_ATOM_ATOM, 32, 2, offered);
+            } else if (request.target == utf8) {
+                const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK,
+                                             &events);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                    request.property, incr, 32, 0, nullptr);
+                requestors[request.requestor] = request.property;
+            } else {
+                notify.property = XCB_NONE;
+            }
+            xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&notify));
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto& change = *reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const auto found = requestors.find(change.window);
+            if (found != requestors.end() && change.state == XCB_PROPERTY_DELETE &&
+                change.atom == found->second) {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, change.window,
+                                    change.atom, utf8, 8, static_cast<std::uint32_t>(part.size()),
+                                    part.data());
+            }
+        }
+        std::free(event);
+        xcb_flush(connection);
+    }
+    return 0;
+}
+
+// The window's part of the measure of closing during a paste of one piece of count digits from
+// another program: the window closed a few slices into the paste. Says "closing" just before.
+int CloseDuringPiece(int argc, char** argv, long long count) {
+    TApplication app(argc, argv);
+    TForm1 form;
+    form.show();
+    ClipboardOffer offer(QString(static_cast<qsizetype>(count), u'1'));
+    form.Edit1PasteAsList();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &form, [&form, &watch] {
+        if (form.WorkSlices() >= 3 || !form.Working()) {
+            watch.stop();
+            std::printf("closing %s\n", form.Working() ? "while pasting" : "after the paste");
+            std::fflush(stdout);
+            form.close();
+        }
+    });
+    watch.start(0);
+    return app.exec();
+}
+
 // The window's part of it: a paste from the silent holder, and the window closed once the paste's
 // progress window is up. Says "closing" just before.
 int CloseDuringSilentPaste(int argc, char** argv) {
@@ -298,6 +402,12 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--close-silent-paste") {
         return CloseDuringSilentPaste(argc, argv);
     }
+    if (argc == 2 && std::string(argv[1]) == "--hold-endlessly") {
+        return HoldEndlessly();
+    }
+    if (argc == 3 && std::string(argv[1]) == "--close-piece") {
+        return CloseDuringPiece(argc, argv, std::atoll(argv[2]));
+    }
     std::vector<long long> counts;
     for (int i = 1; i < argc; ++i) {
         counts.push_back(std::atoll(argv[i]));
@@ -323,6 +433,7 @@ int main(int argc, char** argv) {
     std::map<long long, Memory> memory;
     std::map<long long, double> minimalReads;
     std::map<long long, CloseResult> closes;
+    std::map<long long, CloseResult> pieceCloses;
     bool otherProgram = false;
 
     for (long long count : counts) {
@@ -386,6 +497,20 @@ int main(int argc, char** argv) {
              meter.Measure(
                  [&] { LineMenuItem(*form, form->Label2, CopyAsListItemText, menu)->trigger(); },
                  idle));
+        // Another program reads the copy, as a screen reader does with every new clipboard: the
+        // window hands it over while it answers.
+        if (otherProgram) {
+            QProcess reader;
+            reader.setStandardOutputFile(QProcess::nullDevice());
+            note("another program reads L1's copy", count,
+                 meter.Measure(
+                     [&] {
+                         reader.start(QStringLiteral("xclip"),
+                                      {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                       QStringLiteral("clipboard")});
+                     },
+                     [&] { return reader.state() == QProcess::NotRunning; }));
+        }
         note("intersection", count, meter.Measure([&] { form->Button4->click(); }, idle));
         // A screen reader reads each line as it does: its name, the whole text, and the line, a
         // word and a character at offsets along it; each request is answered from the event loop.
@@ -405,13 +530,28 @@ int main(int argc, char** argv) {
             again = std::max(again, meter.Measure([&] { form->Button4->click(); }, idle));
         }
         note("intersection again, twice", count, again);
-        QGuiApplication::clipboard()->clear();
+        // The window gives up the copied result as another program takes the clipboard, as a
+        // user's next copy does; where no other program can, the window clears it itself.
+        std::unique_ptr<ClipboardOffer> next;
+        if (otherProgram) {
+            next = std::make_unique<ClipboardOffer>(QStringLiteral("-"));
+        } else {
+            QGuiApplication::clipboard()->clear();
+        }
         note("clear L1", count, meter.Measure([&] { form->Button5->click(); }, idle));
         note("clear L2, and the nodes freed", count,
              meter.Measure([&] { form->Button6->click(); }, [&] { return form->Idle(); }));
         Settle(*form);
+        // The memory of both lists, and of the copies the clipboard held, goes back; within five
+        // seconds at most, the time it is given here.
+        QElapsedTimer back;
+        back.start();
+        while (ResidentKiB() - mem.Start > 50 * 1024 && back.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
         mem.AfterAll = ResidentKiB();
         mem.Peak = PeakKiB();
+        next.reset();
 
         // Nothing but pastes, then both clears.
         for (QLineEdit* edit : {form->Edit1, form->Edit2}) {
@@ -440,22 +580,62 @@ int main(int argc, char** argv) {
             Settle(*form);
         }
         mem.AfterFailure = ResidentKiB();
+
+        // One piece of count digits, no number: refused once looked at, a part at a time.
+        {
+            BoxCloser closer;
+            ClipboardOffer offer(QString(static_cast<qsizetype>(count), u'1'));
+            note("paste of one piece of as many digits", count,
+                 meter.Measure([&] { form->Edit1PasteAsList(); },
+                               [&] { return !form->Working() && !closer.Text().isEmpty(); }));
+        }
         form.reset();
 
         closes[count] = MeasureClose(self, {QStringLiteral("--close"), QString::number(count)});
+        pieceCloses[count] =
+            MeasureClose(self, {QStringLiteral("--close-piece"), QString::number(count)});
     }
     // Closing while a paste waits for a holder that never answers, once: the lists' length does
-    // not come into it.
+    // not come into it; and the window's gaps while Ctrl+V waits for that holder, and while a
+    // paste takes parts from one that never stops sending, until its ceiling (set at 256 MB here).
     CloseResult silentClose;
+    double silentBoxPaste = -1;
+    double endlessPaste = -1;
+    QString endlessBox;
     const bool silentHolder = QGuiApplication::platformName() == QLatin1String("xcb");
     if (silentHolder) {
         QProcess holder;
         holder.start(self, {QStringLiteral("--hold-silently")});
         if (holder.waitForStarted() && holder.waitForReadyRead(60000)) {
             silentClose = MeasureClose(self, {QStringLiteral("--close-silent-paste")});
+            TForm1 form;
+            form.show();
+            Settle(form);
+            GapMeter meter;
+            BoxCloser closer;
+            silentBoxPaste =
+                meter.Measure([&] { form.Edit1Paste(); },
+                              [&] { return !form.Working() && !closer.Text().isEmpty(); });
         }
         holder.kill();
         holder.waitForFinished();
+        QProcess endless;
+        endless.start(self, {QStringLiteral("--hold-endlessly")});
+        if (endless.waitForStarted() && endless.waitForReadyRead(60000)) {
+            SetClipboardTextCeiling(std::uint64_t{256} << 20);
+            TForm1 form;
+            form.show();
+            Settle(form);
+            GapMeter meter;
+            BoxCloser closer;
+            endlessPaste =
+                meter.Measure([&] { form.Edit1PasteAsList(); },
+                              [&] { return !form.Working() && !closer.Text().isEmpty(); });
+            endlessBox = closer.Text();
+            SetClipboardTextCeiling(0);
+        }
+        endless.kill();
+        endless.waitForFinished();
     }
 
     std::printf("platform %s; clipboard offered by %s\n\n",
@@ -482,9 +662,16 @@ int main(int argc, char** argv) {
     for (long long count : counts) {
         std::printf(" %12.1f", closes[count].Ms);
     }
+    std::printf("\n%-44s", "closing during the paste of one piece");
+    for (long long count : counts) {
+        std::printf(" %12.1f", pieceCloses[count].Ms);
+    }
     if (silentHolder) {
         std::printf("\n%-44s %12.1f", "closing as a paste waits on a silent holder",
                     silentClose.Ms);
+        std::printf("\n%-44s %12.1f", "Ctrl+V from a silent holder, to its box", silentBoxPaste);
+        std::printf("\n%-44s %12.1f", "a paste from an endless sender, to its box", endlessPaste);
+        std::printf("\n  (%s)", qPrintable(endlessBox));
     }
     std::printf("\n\nResident memory, MB\n%-44s", "");
     for (long long count : counts) {
@@ -500,7 +687,7 @@ int main(int argc, char** argv) {
     };
     memoryRow("at start", &Memory::Start);
     memoryRow("at the peak", &Memory::Peak);
-    memoryRow("both cleared, after intersections", &Memory::AfterAll);
+    memoryRow("both cleared, after intersections and copies", &Memory::AfterAll);
     memoryRow("both cleared, after pastes alone", &Memory::AfterPastes);
     memoryRow("before a paste that runs out of memory", &Memory::BeforeFailure);
     memoryRow("after it", &Memory::AfterFailure);
@@ -540,6 +727,15 @@ int main(int argc, char** argv) {
                       close.Status, close.Ms);
         verdict(line, close.WhilePasting && close.Status == 0 && close.Ms >= 0 && close.Ms <= 1000);
     }
+    for (long long count : counts) {
+        const CloseResult& close = pieceCloses[count];
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%lld: closed %s of one piece, status %d after %.0f ms <= 1000", count,
+                      close.WhilePasting ? "during the paste" : "after the paste had ended",
+                      close.Status, close.Ms);
+        verdict(line, close.WhilePasting && close.Status == 0 && close.Ms >= 0 && close.Ms <= 1000);
+    }
     if (silentHolder) {
         char line[200];
         std::snprintf(
@@ -548,6 +744,11 @@ int main(int argc, char** argv) {
             silentClose.Status, silentClose.Ms);
         verdict(line, silentClose.WhilePasting && silentClose.Status == 0 && silentClose.Ms >= 0 &&
                           silentClose.Ms <= 1000);
+        std::snprintf(line, sizeof line,
+                      "Ctrl+V and an endless sender: longest gaps %.1f and %.1f ms <= 100",
+                      silentBoxPaste, endlessPaste);
+        verdict(line, silentBoxPaste >= 0 && silentBoxPaste <= 100 && endlessPaste >= 0 &&
+                          endlessPaste <= 100);
     }
     return met ? 0 : 1;
 }
