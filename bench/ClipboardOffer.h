@@ -20,9 +20,13 @@ public:
             QGuiApplication::clipboard()->setText(text);
             return;
         }
+        // In the foreground (-quiet), so that the offer ends with this object: xclip otherwise
+        // leaves a copy of itself holding the text, which the next offer's check for a holder
+        // would take for its own while its xclip still reads its text.
         offer_ = std::make_unique<QProcess>();
-        offer_->start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                              QStringLiteral("-loops"), QStringLiteral("0")});
+        offer_->start(xclip, {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                              QStringLiteral("clipboard"), QStringLiteral("-loops"),
+                              QStringLiteral("0")});
         offer_->waitForStarted();
         offer_->write(text.toLatin1());
         offer_->closeWriteChannel();
