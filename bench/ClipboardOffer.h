@@ -24,20 +24,28 @@ public:
         // leaves a copy of itself holding the text, which the next offer's check for a holder
         // would take for its own while its xclip still reads its text.
         offer_ = std::make_unique<QProcess>();
-        offer_->start(xclip, {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                              QStringLiteral("clipboard"), QStringLiteral("-loops"),
-                              QStringLiteral("0")});
+        offer_->start(xclip,
+                      {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                       QStringLiteral("clipboard"), QStringLiteral("-loops"), QStringLiteral("0")});
+        // Until this program sees the other one's text: a large one takes xclip a while to read.
+        // What Qt knows of the clipboard may still be the last holder's, gone a moment ago: the
+        // text counts once the clipboard has changed since this offer began.
+        int changes = 0;
+        const QMetaObject::Connection changed = QObject::connect(
+            QGuiApplication::clipboard(), &QClipboard::changed, [&changes](QClipboard::Mode mode) {
+                changes += mode == QClipboard::Clipboard ? 1 : 0;
+            });
         offer_->waitForStarted();
         offer_->write(text.toLatin1());
         offer_->closeWriteChannel();
-        // Until this program sees the other one's text: a large one takes xclip a while to read.
         QElapsedTimer wait;
         wait.start();
-        while ((QGuiApplication::clipboard()->ownsClipboard() ||
+        while ((changes == 0 || QGuiApplication::clipboard()->ownsClipboard() ||
                 !QGuiApplication::clipboard()->mimeData()->hasText()) &&
                wait.elapsed() < 60000) {
             QApplication::processEvents();
         }
+        QObject::disconnect(changed);
     }
     ClipboardOffer(const ClipboardOffer&) = delete;
     ClipboardOffer& operator=(const ClipboardOffer&) = delete;

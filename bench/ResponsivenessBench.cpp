@@ -11,15 +11,15 @@
 //  - no gap longer than 100 ms, a paste's clipboard transfer included;
 //  - after the clears, resident memory within 50 MB of the start, within five seconds;
 //  - closing the window during a paste ends the program with status 0 within a second, a paste
-//    of one piece of as many digits too, and so does closing it while a paste waits for a holder
-//    of the clipboard that never answers (on X11, where such holders can be made);
+//    of one piece of a hundred million digits too, and so does closing it while a paste waits for a
+//    holder of the clipboard that never answers (on X11, where such holders can be made);
 //  - on X11, no gap longer than 100 ms either while Ctrl+V waits for a holder that never answers,
 //    or while a paste takes parts from one that never stops sending, until it is refused.
 // Usage: responsiveness_bench [count...]
 //        (bash bench/responsiveness.sh runs it on a private X server)
 #include "Application.h"
-#include "ClipboardRead.h"
 #include "ClipboardOffer.h"
+#include "ClipboardRead.h"
 #include "MinimalRead.h"
 #include "NumberText.h"
 #include "ResidentMemory.h"
@@ -302,9 +302,8 @@ int HoldEndlessly() {
             const auto found = requestors.find(change.window);
             if (found != requestors.end() && change.state == XCB_PROPERTY_DELETE &&
                 change.atom == found->second) {
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, change.window,
-                                    change.atom, utf8, 8, static_cast<std::uint32_t>(part.size()),
-                                    part.data());
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, change.window, change.atom,
+                                    utf8, 8, static_cast<std::uint32_t>(part.size()), part.data());
             }
         }
         std::free(event);
@@ -433,7 +432,6 @@ int main(int argc, char** argv) {
     std::map<long long, Memory> memory;
     std::map<long long, double> minimalReads;
     std::map<long long, CloseResult> closes;
-    std::map<long long, CloseResult> pieceCloses;
     bool otherProgram = false;
 
     for (long long count : counts) {
@@ -592,9 +590,11 @@ int main(int argc, char** argv) {
         form.reset();
 
         closes[count] = MeasureClose(self, {QStringLiteral("--close"), QString::number(count)});
-        pieceCloses[count] =
-            MeasureClose(self, {QStringLiteral("--close-piece"), QString::number(count)});
     }
+    // Closing during the paste of one piece of a hundred million digits, long enough to be
+    // closed on the way at any list length, once.
+    const CloseResult pieceClose =
+        MeasureClose(self, {QStringLiteral("--close-piece"), QStringLiteral("100000000")});
     // Closing while a paste waits for a holder that never answers, once: the lists' length does
     // not come into it; and the window's gaps while Ctrl+V waits for that holder, and while a
     // paste takes parts from one that never stops sending, until its ceiling (set at 256 MB here).
@@ -662,10 +662,7 @@ int main(int argc, char** argv) {
     for (long long count : counts) {
         std::printf(" %12.1f", closes[count].Ms);
     }
-    std::printf("\n%-44s", "closing during the paste of one piece");
-    for (long long count : counts) {
-        std::printf(" %12.1f", pieceCloses[count].Ms);
-    }
+    std::printf("\n%-44s %12.1f", "closing during a piece of 10^8 digits", pieceClose.Ms);
     if (silentHolder) {
         std::printf("\n%-44s %12.1f", "closing as a paste waits on a silent holder",
                     silentClose.Ms);
@@ -727,14 +724,14 @@ int main(int argc, char** argv) {
                       close.Status, close.Ms);
         verdict(line, close.WhilePasting && close.Status == 0 && close.Ms >= 0 && close.Ms <= 1000);
     }
-    for (long long count : counts) {
-        const CloseResult& close = pieceCloses[count];
+    {
         char line[200];
         std::snprintf(line, sizeof line,
-                      "%lld: closed %s of one piece, status %d after %.0f ms <= 1000", count,
-                      close.WhilePasting ? "during the paste" : "after the paste had ended",
-                      close.Status, close.Ms);
-        verdict(line, close.WhilePasting && close.Status == 0 && close.Ms >= 0 && close.Ms <= 1000);
+                      "closed %s of a piece of 10^8 digits, status %d after %.0f ms <= 1000",
+                      pieceClose.WhilePasting ? "during the paste" : "after the paste had ended",
+                      pieceClose.Status, pieceClose.Ms);
+        verdict(line, pieceClose.WhilePasting && pieceClose.Status == 0 && pieceClose.Ms >= 0 &&
+                          pieceClose.Ms <= 1000);
     }
     if (silentHolder) {
         char line[200];
