@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr unsigned char Escape = 0x1B;
@@ -116,7 +120,22 @@ char16_t* TTextDecoder::DecodeUtf8(const unsigned char* bytes, std::size_t lengt
     std::size_t i = 0;
     while (i < length) {
         if (needed_ == 0) {
-            // Digits and separators are ASCII: eight of them at a time while they last.
+            // Digits and separators are ASCII: sixteen or eight of them at a time while they last.
+#if defined(__SSE2__)
+            while (i + 16 <= length) {
+                const __m128i sixteen =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+                if (_mm_movemask_epi8(sixteen) != 0) {
+                    break;
+                }
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(sixteen, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
+                                 _mm_unpackhi_epi8(sixteen, zero));
+                out += 16;
+                i += 16;
+            }
+#endif
             while (i + 8 <= length) {
                 std::uint64_t eight = 0;
                 std::memcpy(&eight, bytes + i, 8);

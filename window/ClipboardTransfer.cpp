@@ -254,8 +254,9 @@ void TClipboardTransfer::TextFetched(const TPropertyReply& reply) {
         return;
     }
     if (reply.Length > 0) {
-        // Small parts go together, so that the parts kept take about the text's own room.
-        if (parts_.empty() || parts_.back().size() >= FetchedBytes) {
+        // Small parts go together while they fit, so that the parts kept take about the text's
+        // own room, and none is copied twice.
+        if (parts_.empty() || parts_.back().size() + reply.Length > parts_.back().capacity()) {
             parts_.emplace_back();
             parts_.back().reserve(std::max<std::size_t>(reply.Length, FetchedBytes));
         }

@@ -195,26 +195,29 @@ void TListPaste::ReadyNodesAhead() noexcept {
 }
 
 bool TListPaste::NextPiece(qsizetype& budget, QStringView& piece) {
+    // Walked in locals: nearly every character of a paste passes here.
+    const QChar* const text = text_.constData();
     const qsizetype size = text_.size();
+    qsizetype at = position_;
     if (pieceStart_ < 0) {
-        const qsizetype stop = std::min(size, position_ + budget);
-        const qsizetype from = position_;
-        while (position_ < stop && IsSeparator(text_[position_])) {
-            ++position_;
+        const qsizetype stop = std::min(size, at + budget);
+        while (at < stop && IsSeparator(text[at])) {
+            ++at;
         }
-        budget -= position_ - from;
-        if (position_ == size || budget <= 0) {
+        budget -= at - position_;
+        position_ = at;
+        if (at == size || budget <= 0) {
             return false;
         }
-        pieceStart_ = position_;
+        pieceStart_ = at;
         inLongPiece_ = false;
     }
-    const qsizetype stop = std::min(size, position_ + budget);
-    const qsizetype from = position_;
-    while (position_ < stop && !IsSeparator(text_[position_])) {
-        ++position_;
+    const qsizetype stop = std::min(size, at + budget);
+    while (at < stop && !IsSeparator(text[at])) {
+        ++at;
     }
-    budget -= position_ - from;
+    budget -= at - position_;
+    position_ = at;
     if (!inLongPiece_ && position_ - pieceStart_ > LongPieceLength) {
         // Its prefix is among its first characters, which are there by now.
         inLongPiece_ = true;
