@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Closing the window while a paste runs, as a user does on a desktop: the paste is dropped, and
 # the program ends with status 0. On a private Xvfb with a window manager; the numbers, or one
-# piece of a hundred million digits, are offered on the clipboard by another program, as a
+# piece of four hundred million digits, are offered on the clipboard by another program, as a
 # user's copy is, or the clipboard is held by a program that never answers
 # (tests/desktop/ClipboardHolder.cpp, named by TAMREL_CLIPBOARD_HOLDER), which the paste waits
 # for. The paste is «Вставить как список» (list) or Ctrl+V into the entry box (box). The window
@@ -31,8 +31,8 @@ if [ "$source" = silent ]; then
     what="while the paste waited for a holder that never answers"
 else
     if [ "$source" = piece ]; then
-        head -c 100000000 /dev/zero | tr '\0' '1' >"$offer"
-        what="during the paste of one piece of a hundred million digits"
+        head -c 400000000 /dev/zero | tr '\0' '1' >"$offer"
+        what="during the paste of one piece of four hundred million digits"
     else
         seq 1 "$source" >"$offer"
         what="during the paste of $source numbers"
