@@ -1,11 +1,13 @@
 // What screen readers meet of a display label.
 #include "DisplayLabelAccessible.h"
 
+#include "AccessibleText.h"
 #include "DisplayLabel.h"
 
 #include <QAccessibleWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,20 @@ public:
     int characterCount() const override {
         return static_cast<int>(std::min(Caption().size(), AccessibleTextLimit));
     }
+    // The pieces of the text a reader asks for, found here: Qt's own search for them does not
+    // end at the end of the text, nor at a sign that starts it.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        return Piece(offset, boundary, TPieceWhere::Before, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        return Piece(offset, boundary, TPieceWhere::After, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        return Piece(offset, boundary, TPieceWhere::At, startOffset, endOffset);
+    }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -68,6 +84,16 @@ public:
     }
 
 private:
+    // The line has no cursor: offset -2 stands for its start.
+    QString Piece(int offset, QAccessible::TextBoundaryType boundary, TPieceWhere where,
+                  int* startOffset, int* endOffset) const {
+        TTextPiece piece =
+            TextPiece(text(0, characterCount()), offset == -2 ? 0 : offset, boundary, where);
+        *startOffset = piece.Start;
+        *endOffset = piece.End;
+        return std::move(piece.Text);
+    }
+
     const TCaption& Caption() const {
         return static_cast<const TDisplayLabel*>(widget())->Caption();
     }

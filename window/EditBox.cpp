@@ -2,12 +2,14 @@
 #include "EditBox.h"
 
 #include "AccessibleFactory.h"
+#include "AccessibleText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,21 +69,20 @@ public:
         *endOffset = offset;
         return {};
     }
-    // An offset of -2 stands for the cursor's place.
+    // The pieces of the text a reader asks for, found here: Qt's own search for them does not
+    // end at the end of the text, nor at a sign that starts it. An offset of -2 stands for the
+    // cursor's place.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                              int* endOffset) const override {
-        return QAccessibleTextInterface::textBeforeOffset(AtCursor(offset), boundary, startOffset,
-                                                          endOffset);
+        return Piece(offset, boundary, TPieceWhere::Before, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                             int* endOffset) const override {
-        return QAccessibleTextInterface::textAfterOffset(AtCursor(offset), boundary, startOffset,
-                                                         endOffset);
+        return Piece(offset, boundary, TPieceWhere::After, startOffset, endOffset);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
-        return QAccessibleTextInterface::textAtOffset(AtCursor(offset), boundary, startOffset,
-                                                      endOffset);
+        return Piece(offset, boundary, TPieceWhere::At, startOffset, endOffset);
     }
 
     // The cursor and the selection: moving them changes no text.
@@ -152,7 +153,14 @@ public:
 
 private:
     TEditBox* Box() const { return static_cast<TEditBox*>(widget()); }
-    int AtCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+    QString Piece(int offset, QAccessible::TextBoundaryType boundary, TPieceWhere where,
+                  int* startOffset, int* endOffset) const {
+        TTextPiece piece =
+            TextPiece(Box()->text(), offset == -2 ? cursorPosition() : offset, boundary, where);
+        *startOffset = piece.Start;
+        *endOffset = piece.End;
+        return std::move(piece.Text);
+    }
 };
 
 QAccessibleInterface* EditBoxInterface(const QString& className, QObject* object) {
