@@ -45,6 +45,7 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int& TApplication::WatchStartup(int& argc) {
     qInstallMessageHandler(StartupMessage);
+    KeepScreenReadersInReach();
     return argc;
 }
 

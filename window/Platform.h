@@ -21,6 +21,12 @@ void ApplyPlatformLook(QApplication& application);
 // Where Qt's own translations are.
 QString QtTranslationDirectory();
 
+// Keeps the program within a screen reader's reach whenever one starts, before the program or
+// after it: on Linux Qt's bridge to it is on wherever the accessibility bus runs, as the desktop's
+// own toolkits are, and does not wait for the bus to say that a screen reader runs, which it would
+// ask only once, at the start. Called before the application object is made.
+void KeepScreenReadersInReach();
+
 // Makes sure a screen reader hears where the focus is when the program's bridge to it turns on
 // only after the window has been activated: the window's activation and its focus, told before,
 // were lost, and its user would hear nothing until a key moved the focus.

@@ -26,6 +26,10 @@ QString QtTranslationDirectory() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
+void KeepScreenReadersInReach() {
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+}
+
 void TellFocusWhenScreenReaderConnects() {
     // Qt asks the accessibility bus for its address without waiting and turns the bridge on once
     // the answer comes. On a busy machine the window manager may activate the window first: the

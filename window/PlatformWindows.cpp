@@ -37,6 +37,10 @@ QString QtTranslationDirectory() {
     return QStringLiteral(":/translations");
 }
 
+void KeepScreenReadersInReach() {
+    // UI Automation asks the window for its objects whenever a screen reader starts.
+}
+
 void TellFocusWhenScreenReaderConnects() {
     // Qt's bridge to UI Automation turns on when a screen reader first asks the window for its
     // objects: the reader is there by then, and asks for the focus itself.

@@ -4,11 +4,13 @@
 #include "AccessibleFactory.h"
 #include "Announcer.h"
 #include "Application.h"
+#include "AssistiveGate.h"
 #include "EditMenu.h"
 #include "FormGeometry.h"
 #include "IntText.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
+#include "WindowWatch.h"
 #include "work/BoxPaste.h"
 #include "work/IntersectionTask.h"
 #include "work/LineCopy.h"
@@ -23,6 +25,7 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -300,8 +303,20 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing)
     spaceKept_.setInterval(SpaceKeptMilliseconds);
     connect(&spaceKept_, &QTimer::timeout, this, &TForm1::ReleaseSpace);
 
+    // A window destroyed from outside ends the program, as a close would, with the work it had
+    // under way; a close that a message box holds off is told why.
+    SetAssistiveRule(this, {[this] { return CommandsOpen(); }, [this] { CommandRefused(); }});
+    WatchWindow(this, {[this] { EndWithoutWindow(); }, [this] { CommandRefused(); },
+                       [this] { return BoxShown(); }});
+
     Guard([this] { FormCreate(); });
     LookUpEditMenuIcons(this);
+}
+
+void TForm1::EndWithoutWindow() {
+    close();
+    // A message box's own loop ends too: there is no window left for it to stand before.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -412,6 +427,19 @@ bool TForm1::EditBoxEvent(const TSide& side, QEvent* event) {
         // The handler has the character by reference, as key-press handlers do; none of them
         // takes a key for itself, so the box goes on to handle every key as usual.
         Guard([&] { (this->*side.KeyPress)(typed); });
+    }
+    // A box that holds all it can would drop what is typed without a word.
+    const QString text = key.text();
+    if (!text.isEmpty() && text.front().isPrint() && !side.Edit->isReadOnly()) {
+        const qsizetype kept = side.Edit->text().size() - side.Edit->selectedText().size();
+        if (kept + text.size() > side.Edit->maxLength()) {
+            Guard([&] {
+                const QLocale russian(QLocale::Russian, QLocale::Russia);
+                Application->ShowErrorMessage(
+                    QString::fromUtf16(BoxFullText).arg(russian.toString(side.Edit->maxLength())));
+            });
+            return true;
+        }
     }
     return false;
 }
@@ -667,6 +695,7 @@ void TForm1::BusyChanged() {
     busy.busy = true;
     QAccessibleStateChangeEvent changed(this, busy);
     QAccessible::updateAccessibility(&changed);
+    TellBusy(this, Working());
 }
 
 bool TForm1::BoxShown() const {

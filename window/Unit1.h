@@ -175,6 +175,8 @@ private:
     void EnableWaitingControls();
     // Tells assistive tools that the window's busy state, long work running, has changed.
     void BusyChanged();
+    // The window has been destroyed from outside: the program ends.
+    void EndWithoutWindow();
 
     QPointer<QWidget> focusBeforeWork_;
 

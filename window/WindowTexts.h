@@ -74,6 +74,9 @@ inline constexpr char16_t ClipboardUnsupportedText[] =
 inline constexpr char16_t BoxTooShortText[] =
     u"Текст из буфера обмена не помещается в поле ввода: в нём знаков %1, а поле примет ещё %2; "
     u"ничего не вставлено";
+// A key typed into an entry box that holds all it can: %1 is how many characters that is.
+inline constexpr char16_t BoxFullText[] =
+    u"Поле ввода вмещает не больше %1 знаков: набранный знак не вписан";
 // A paste found nothing to enter: the clipboard holds no text, or its text holds no number.
 inline constexpr char16_t NoTextToPasteText[] = u"В буфере обмена нет текста: ничего не вставлено";
 inline constexpr char16_t NoNumbersToPasteText[] =

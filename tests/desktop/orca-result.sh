@@ -4,7 +4,10 @@
 # works the window with the keyboard and the mouse. The result line must be spoken after the
 # intersection button is pressed by Space and by a click; a typing error's box and a paste's, with
 # where its piece stood, read out; and a long paste's progress window and count spoken.
-# Usage: [ELEMENTS=1000000] orca-result.sh PROGRAM   (ELEMENTS: paste that many numbers first)
+# With LATE set, the program starts first and Orca only once its window is shown, as a user turns
+# the screen reader on with the program open: the focus moved by Tab must be spoken.
+# Usage: [ELEMENTS=1000000] [LATE=1] orca-result.sh PROGRAM
+#   (ELEMENTS: paste that many numbers first)
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,10 +41,20 @@ A11Y_AS_FOUND=1 bash "$here/a11y-session.sh" bash -c '
         -S "$XDG_RUNTIME_DIR/speechd.sock" >/dev/null 2>&1 & speech=$!
     for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/speechd.sock" ] && break; sleep 0.1; done
     [ -S "$XDG_RUNTIME_DIR/speechd.sock" ] || { echo "speech-dispatcher did not start" >&2; exit 1; }
+    if [ -n "${LATE:-}" ]; then
+        "$PROGRAM" & PROGRAM_PID=$!
+        export PROGRAM_PID
+        wait_for_window || exit 1
+    fi
     /usr/bin/python3 "$HERE/orca-speech.py" "$SPEECH_LOG" >/dev/null 2>&1 & orca=$!
     for _ in $(seq 600); do grep -q "Screen reader on" "$SPEECH_LOG" 2>/dev/null && break; sleep 0.1; done
     grep -q "Screen reader on" "$SPEECH_LOG" 2>/dev/null || { echo "Orca did not start" >&2; exit 1; }
-    bash "$HERE/orca-result-driver.sh"; rc=$?
+    if [ -n "${LATE:-}" ]; then
+        bash "$HERE/orca-late-driver.sh"; rc=$?
+        kill $PROGRAM_PID 2>/dev/null
+    else
+        bash "$HERE/orca-result-driver.sh"; rc=$?
+    fi
     kill $orca
     for _ in $(seq 100); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
     kill -9 $orca 2>/dev/null

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Works the window that was open before Orca started (run by orca-result.sh with LATE set): Orca
+# must hear it as it hears a window opened after it, the focus moved by Tab spoken.
+set -uo pipefail
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+
+heard() {
+    for _ in $(seq 600); do
+        grep -qF -- "$1" "$SPEECH_LOG" && return 0
+        sleep 0.1
+    done
+    echo "not spoken: $1" >&2
+    return 1
+}
+on_exit 'echo "--- what Orca said"; cat "$SPEECH_LOG"'
+wait_for_window || exit 1
+xdotool windowactivate --sync "$WINDOW"
+# Exit has the focus at the start; Tab moves it to the intersection button.
+xdotool key Tab
+heard "Пересечение push button"
