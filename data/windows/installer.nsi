@@ -11,12 +11,13 @@
 ;             every program as an administrator, and TAMREL_TEST_STANDARD_USER=1 in the
 ;             environment then makes this one run as if it had no administrator rights
 ;
-; Command line: /S installs silently; /AllUsers installs for all users (Program Files, which needs
+; Command line: /S installs silently (written /s too, or run together with what follows it, a line
+; that is then refused with 6 as silently); /AllUsers installs for all users (Program Files, which needs
 ; administrator rights), /CurrentUser for the current user; with neither, the installation found
 ; is upgraded, and a new one is for the current user. /D=folder, last, unquoted and whole (such as
 ; C:\Tools\Tamrel), chooses the folder of a new installation. /? shows this usage and installs
 ; nothing. What the installer cannot do it says, changing nothing, and ends with a status:
-;   0  installed (or, with /?, the usage shown)       1  cancelled by its user
+;   0  installed                                      1  cancelled by its user
 ;   2  not for this Windows: it needs 64-bit Windows 10 or later
 ;   3  Tamrel is running and was not closed
 ;   4  no administrator rights for an installation for all users
@@ -28,6 +29,9 @@
 ;   10 a file of the installation is held open by another program, and was not let go
 ;   11 a file could not be written or put in place although the folder was free a moment before:
 ;      the installation found is put back as it was, and a new one leaves nothing
+;   12 the usage shown, for /?, and nothing installed: in a message box, or with /S on the
+;      installer's output (or the console it was started from), in UTF-8
+;   13 a newer Tamrel is installed, and /AllowDowngrade was not given
 ; The uninstaller takes /S, ends with 0 when Tamrel is taken away, with 3, 6, 9 and 10 as the
 ; installer does, and with 11 when a file could not be taken away although it was free a moment
 ; before (the installation then stays in the list of programs). Run where it stands
@@ -51,6 +55,7 @@ SetDateSave off
 !include x64.nsh
 !include FileFunc.nsh
 !include nsDialogs.nsh
+!include WordFunc.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamrel"
 ; Where an earlier installer kept nothing but an empty key.
@@ -91,6 +96,7 @@ Var PlacedNotices
 Var PlacedUninstaller
 Var SetupMutex      ; the setup mutex, held from TakeSetupMutex on
 Var UpgradeRun      ; 1: the uninstaller was run by an installer that replaces the installation
+Var AllowDowngrade  ; 1: /AllowDowngrade was given
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -139,12 +145,14 @@ LangString OtherForAll ${LANG_ENGLISH} "Tamrel is installed for all users, in $R
 LangString OtherForAll ${LANG_RUSSIAN} "Tamrel установлена для всех пользователей, в папке $Replacing. Заменить её установкой только для вас?"
 LangString BadFolderOption ${LANG_ENGLISH} "The folder was not taken, and nothing was installed: give /D= last, with a whole folder path that is not a drive's root, without quotes even when the folder's name has blanks (/S /AllUsers /D=C:\Program Files\Tamrel)."
 LangString BadFolderOption ${LANG_RUSSIAN} "Папка не принята, ничего не установлено: /D= пишется последней, с полным путём папки, но не корнем диска, и без кавычек, даже если в имени папки есть пробелы (/S /AllUsers /D=C:\Program Files\Tamrel)."
+LangString Newer ${LANG_ENGLISH} "Tamrel $R7 is installed, newer than this one (${VERSION}); nothing was changed. To install the older one over it, give /AllowDowngrade."
+LangString Newer ${LANG_RUSSIAN} "Установлена Tamrel $R7, новее этой (${VERSION}); ничего не изменено. Чтобы установить поверх неё более старую, дайте ключ /AllowDowngrade."
 LangString FolderTaken ${LANG_ENGLISH} "Tamrel is already installed in $R9 and is upgraded there. To install it in another folder, uninstall it first."
 LangString FolderTaken ${LANG_RUSSIAN} "Tamrel уже установлена в папке $R9 и обновляется там же. Чтобы установить её в другую папку, сначала удалите её."
 LangString NotReplaced ${LANG_ENGLISH} "The installation in $Replacing could not be taken away; nothing was installed."
 LangString NotReplaced ${LANG_RUSSIAN} "Установку в папке $Replacing не удалось удалить; ничего не установлено."
-LangString Usage ${LANG_ENGLISH} "Usage: $EXEFILE [/S] [/AllUsers | /CurrentUser] [/D=folder]$\r$\n$\r$\n/S: installs without asking anything.$\r$\n/AllUsers: for all users of the computer (needs administrator rights).$\r$\n/CurrentUser: for the current user alone.$\r$\n/D=folder: the folder of a new installation, given last, whole and without quotes, even with blanks in it (/D=C:\My Tools\Tamrel).$\r$\n/?: shows this and installs nothing."
-LangString Usage ${LANG_RUSSIAN} "Запуск: $EXEFILE [/S] [/AllUsers | /CurrentUser] [/D=папка]$\r$\n$\r$\n/S: установить, ни о чём не спрашивая.$\r$\n/AllUsers: для всех пользователей компьютера (нужны права администратора).$\r$\n/CurrentUser: только для текущего пользователя.$\r$\n/D=папка: папка новой установки; пишется последней, полностью и без кавычек, даже с пробелами в имени (/D=C:\Мои программы\Tamrel).$\r$\n/?: показать это и ничего не устанавливать."
+LangString Usage ${LANG_ENGLISH} "Usage: $EXEFILE [/S] [/AllUsers | /CurrentUser] [/AllowDowngrade] [/D=folder]$\r$\n$\r$\n/S: installs without asking anything.$\r$\n/AllUsers: for all users of the computer (needs administrator rights).$\r$\n/CurrentUser: for the current user alone.$\r$\n/AllowDowngrade: installs over a newer installation.$\r$\n/D=folder: the folder of a new installation, given last, whole and without quotes, even with blanks in it (/D=C:\My Tools\Tamrel).$\r$\n/?: shows this and installs nothing."
+LangString Usage ${LANG_RUSSIAN} "Запуск: $EXEFILE [/S] [/AllUsers | /CurrentUser] [/AllowDowngrade] [/D=папка]$\r$\n$\r$\n/S: установить, ни о чём не спрашивая.$\r$\n/AllUsers: для всех пользователей компьютера (нужны права администратора).$\r$\n/CurrentUser: только для текущего пользователя.$\r$\n/AllowDowngrade: установить поверх более новой установки.$\r$\n/D=папка: папка новой установки; пишется последней, полностью и без кавычек, даже с пробелами в имени (/D=C:\Мои программы\Tamrel).$\r$\n/?: показать это и ничего не устанавливать."
 LangString UnUsage ${LANG_ENGLISH} "Usage: $EXEFILE [/S]$\r$\n$\r$\n/S: takes Tamrel away without asking anything."
 LangString UnUsage ${LANG_RUSSIAN} "Запуск: $EXEFILE [/S]$\r$\n$\r$\n/S: удалить Tamrel, ни о чём не спрашивая."
 LangString UnknownSwitch ${LANG_ENGLISH} "«$R1» is not a switch of this program; nothing was changed."
@@ -185,8 +193,8 @@ FunctionEnd
 !macroend
 !insertmacro ContainsFunction ""
 
-; Takes the first word of $R0 into $R1, and leaves the rest in $R0; words are parted by blanks,
-; and $R1 is empty when none is left.
+; Takes the first word of $R0 into $R1, and leaves the rest in $R0; words are parted by blanks
+; and tabs, and $R1 is empty when none is left.
 !macro NextWordFunction un
 Function ${un}NextWord
     Push $3
@@ -194,6 +202,7 @@ Function ${un}NextWord
     ${Do}
         StrCpy $3 $R0 1
         ${If} $3 != " "
+        ${AndIf} $3 != "$\t"
             ${Break}
         ${EndIf}
         StrCpy $R0 $R0 "" 1
@@ -203,6 +212,7 @@ Function ${un}NextWord
         StrCpy $3 $R0 1 $4
         ${If} $3 == ""
         ${OrIf} $3 == " "
+        ${OrIf} $3 == "$\t"
             ${Break}
         ${EndIf}
         IntOp $4 $4 + 1
@@ -215,6 +225,70 @@ FunctionEnd
 !macroend
 !insertmacro NextWordFunction ""
 !insertmacro NextWordFunction "un."
+
+; Goes silent for a command line that asks for it in any spelling the stub does not take: /s, or
+; /S run together with what follows (/S/AllUsers). Run as a deployment tool runs it, nothing would
+; ever answer a page or a box; a line so written is then taken, or refused with its status,
+; without a word on the screen. Called before anything is shown.
+!macro TakeSilentFunction un
+Function ${un}TakeSilent
+    Push $R0
+    Push $R1
+    Push $2
+    ${GetParameters} $R0
+    ${Do}
+        Call ${un}NextWord
+        ${If} $R1 == ""
+            ${Break}
+        ${EndIf}
+        StrCpy $2 $R1 2
+        ; LogicLib's == takes no account of case.
+        ${If} $2 == "/S"
+            SetSilent silent
+        ${EndIf}
+    ${Loop}
+    Pop $2
+    Pop $R1
+    Pop $R0
+FunctionEnd
+!macroend
+!insertmacro TakeSilentFunction ""
+!insertmacro TakeSilentFunction "un."
+
+; Writes the usage where a script that asked for it reads it: the installer's output when it was
+; given one (a file or a pipe), else the console it was started from, if any. In UTF-8, so that the
+; Russian usage reads whole whatever the console's code page.
+Function WriteUsage
+    Push $0
+    Push $1
+    Push $2
+    Push $3
+    StrCpy $R0 "$(Usage)$\r$\n"
+    System::Call 'kernel32::GetStdHandle(i -11) p .r0'
+    ${If} $0 P= 0
+    ${OrIf} $0 P= -1
+        System::Call 'kernel32::AttachConsole(i -1) i .r1'
+        ${If} $1 != 0
+            System::Call 'kernel32::CreateFileW(w "CONOUT$$", i 0x40000000, i 2, p 0, i 3, i 0, p 0) p .r0'
+        ${EndIf}
+    ${EndIf}
+    ${If} $0 P<> 0
+    ${AndIf} $0 P<> -1
+        System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R0, i -1, p 0, i 0, p 0, p 0) i .r1'
+        ${If} $1 > 1
+            System::Alloc $1
+            Pop $2
+            System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R0, i -1, p r2, i r1, p 0, p 0) i .r1'
+            IntOp $1 $1 - 1
+            System::Call 'kernel32::WriteFile(p r0, p r2, i r1, *i .r3, p 0)'
+            System::Free $2
+        ${EndIf}
+    ${EndIf}
+    Pop $3
+    Pop $2
+    Pop $1
+    Pop $0
+FunctionEnd
 
 ; Ends with status 6, having said so, for the switch $R1 that the program does not take.
 Function RefuseSwitch
@@ -229,6 +303,7 @@ FunctionEnd
 Function CheckSwitches
     StrCpy $AllUsers 0
     StrCpy $ScopeGiven 0
+    StrCpy $AllowDowngrade 0
     ${GetParameters} $R0
     ${Do}
         Call NextWord
@@ -238,9 +313,15 @@ Function CheckSwitches
         ${OrIf} $R1 == "/NCRC"
             ; read by the installer's stub
         ${ElseIf} $R1 == "/?"
-            MessageBox MB_OK|MB_ICONINFORMATION "$(Usage)" /SD IDOK
-            SetErrorLevel 0
+            ${If} ${Silent}
+                Call WriteUsage
+            ${Else}
+                MessageBox MB_OK|MB_ICONINFORMATION "$(Usage)"
+            ${EndIf}
+            SetErrorLevel 12
             Quit
+        ${ElseIf} $R1 == "/AllowDowngrade"
+            StrCpy $AllowDowngrade 1
         ${ElseIf} $R1 == "/AllUsers"
         ${OrIf} $R1 == "/CurrentUser"
             StrCpy $R2 0
@@ -442,19 +523,71 @@ Function WaitForUninstallerCopy
     ${Loop}
 FunctionEnd
 
+; Whether a process runs tamrel.exe from $INSTDIR: $R2 is 1 or 0. Asked of the processes
+; themselves, by the file each runs: a file that cannot be written may as well be held open by
+; another program, which is status 10, not 3.
+!macro TamrelRunsFunction un
+Function ${un}TamrelRuns
+    Push $0
+    Push $1
+    Push $3
+    Push $4
+    Push $5
+    Push $6
+    Push $7
+    Push $8
+    Push $9
+    StrCpy $R2 0
+    ; Room for the ids of 16384 processes, more than any desktop runs.
+    System::Alloc 65536
+    Pop $3
+    System::Call 'kernel32::K32EnumProcesses(p r3, i 65536, *i .r4) i .r5'
+    ${If} $5 != 0
+        IntOp $4 $4 / 4
+        StrCpy $6 0
+        ${DoWhile} $6 < $4
+            IntOp $7 $6 * 4
+            IntPtrOp $8 $3 + $7
+            System::Call '*$8(i .r8)'
+            ; PROCESS_QUERY_LIMITED_INFORMATION
+            System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r8) p .r9'
+            ${If} $9 P<> 0
+                StrCpy $1 1024
+                System::Call 'kernel32::QueryFullProcessImageNameW(p r9, i 0, w .r0, *i r1r1) i .r5'
+                System::Call 'kernel32::CloseHandle(p r9)'
+                ; LogicLib's == takes no account of case, as Windows's paths do not.
+                ${If} $5 != 0
+                ${AndIf} $0 == "$INSTDIR\tamrel.exe"
+                    StrCpy $R2 1
+                    ${Break}
+                ${EndIf}
+            ${EndIf}
+            IntOp $6 $6 + 1
+        ${Loop}
+    ${EndIf}
+    System::Free $3
+    Pop $9
+    Pop $8
+    Pop $7
+    Pop $6
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $1
+    Pop $0
+FunctionEnd
+!macroend
+!insertmacro TamrelRunsFunction ""
+!insertmacro TamrelRunsFunction "un."
+
 ; Returns once tamrel.exe in $INSTDIR is not running: a running program cannot be written over or
 ; deleted. Asks its user to close it, again until it is closed; ends with status 3 when they
 ; cancel, and at once when silent, having changed nothing.
 !macro WaitForTamrelFunction un
 Function ${un}WaitForTamrel
     ${Do}
-        ${IfNot} ${FileExists} "$INSTDIR\tamrel.exe"
-            ${Break}
-        ${EndIf}
-        ClearErrors
-        FileOpen $0 "$INSTDIR\tamrel.exe" a
-        ${IfNot} ${Errors}
-            FileClose $0
+        Call ${un}TamrelRuns
+        ${If} $R2 == 0
             ${Break}
         ${EndIf}
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" /SD IDCANCEL IDRETRY retry
@@ -520,6 +653,7 @@ FunctionEnd
 ; --- Installing ------------------------------------------------------------------------------
 
 Function .onInit
+    Call TakeSilent
     ${IfNot} ${RunningX64}
     ${OrIfNot} ${AtLeastWin10}
         MessageBox MB_OK|MB_ICONSTOP "$(TooOld)" /SD IDOK
@@ -570,6 +704,21 @@ Function FindInstallations
             MessageBox MB_OK|MB_ICONSTOP "$(FolderTaken)" /SD IDOK
             SetErrorLevel 7
             Quit
+        ${EndIf}
+        ; An older installer does not replace a newer installation unless asked to.
+        ${If} $AllUsers == 1
+            ReadRegStr $R7 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+        ${Else}
+            ReadRegStr $R7 HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+        ${EndIf}
+        ${If} $R7 != ""
+        ${AndIf} $AllowDowngrade == 0
+            ${VersionCompare} $R7 "${VERSION}" $R6
+            ${If} $R6 == 1
+                MessageBox MB_OK|MB_ICONSTOP "$(Newer)" /SD IDOK
+                SetErrorLevel 13
+                Quit
+            ${EndIf}
         ${EndIf}
         StrCpy $Upgrading 1
         StrCpy $INSTDIR $R9
@@ -929,6 +1078,7 @@ FunctionEnd
 ; --- Uninstalling ----------------------------------------------------------------------------
 
 Function un.onInit
+    Call un.TakeSilent
     SetRegView 64
     ; /Upgrade: run by an installer that replaces this installation, which holds the setup mutex
     ; itself. The stub has cut _?= off the parameters.

@@ -358,11 +358,22 @@ none    | SETUP /S /D=Tamrel                     | 6  | none
 none    | SETUP /S /D=C:\                        | 6  | none
 none    | SETUP /S /D=                           | 6  | none
 none    | SETUP /S /D=C:\Tools\Tamrel /AllUsers  | 6  | none
-none    | SETUP /S /?                            | 0  | none
+none    | SETUP /S /?                            | 12 | none
+none    | SETUP /s                               | 0  | user
+none    | SETUP /s /bogus                        | 6  | none
+none    | SETUP /S/AllUsers                      | 6  | none
+none    | SETUP /STAB/CurrentUser                | 0  | user
+none    | SETUP /S TAB/bogus                     | 6  | none
 user    | SETUP /S /D=C:\Tools\Tamrel            | 7  | same
 user    | UNINSTALL /S /bogus                    | 6  | same
+user    | UNINSTALL /s /bogus                    | 6  | same
+user    | UNINSTALL /S/bogus                     | 6  | same
 held    | SETUP /S                               | 10 | same
 held    | QUIET                                  | 10 | same
+newer   | SETUP /S                               | 13 | same
+newer   | SETUP /S /AllowDowngrade               | 0  | user
+heldexe | SETUP /S                               | 10 | same
+heldexe | QUIET                                  | 10 | same
 staging | SETUP /S                               | 11 | same
 aside   | SETUP /S                               | 11 | same
 blocked | SETUP /S /D=C:\Tools\Tamrel            | 11 | none
@@ -401,13 +412,19 @@ while IFS='|' read -r before command want after; do
     read -r after <<<"$after"
     command=$(sed 's/ *$//; s/^ *//' <<<"$command")
     case $before in
-    user | held | staging | aside)
+    user | held | heldexe | staging | aside | newer)
         wine "$installer" /S || fail "the silent install ended with status $?"
         ;;
     esac
+    if [ "$before" = newer ]; then
+        # As a later version would have left it.
+        wine reg add "HKCU\\$uninstall_key" /v DisplayVersion /d 99.0.0 /f >/dev/null 2>&1 ||
+            fail "the installed version could not be set"
+    fi
     blocker=
     case $before in
     held) hold "$HOLD_FILE" "$user_location\\LICENSE.txt" ;;
+    heldexe) hold "$HOLD_FILE" "$user_location\\tamrel.exe" ;;
     staging) blocker=$user_folder/NOTICES.txt.new ;;
     aside) blocker=$user_folder/NOTICES.txt.old ;;
     blocked) blocker=$drive/Tools/Tamrel/NOTICES.txt.new ;;
@@ -418,12 +435,13 @@ while IFS='|' read -r before command want after; do
     line=${line/SETUP/$setup_exe}
     line=${line/QUIET/$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')}
     line=${line/UNINSTALL/$user_location\\Uninstall.exe}
+    line=${line//TAB/$'\t'}
     [[ $command != UNINSTALL* ]] || line="$line _?=$user_location"
     status=0
     run_line "$line" || status=$?
     # What is checked is the state the command returned with, before anything else runs.
     now=$(state_of)
-    if [ "$before" = held ]; then
+    if [ "$before" = held ] || [ "$before" = heldexe ]; then
         release_held
     fi
     if [ -n "$blocker" ]; then
@@ -439,6 +457,10 @@ while IFS='|' read -r before command want after; do
             ! has_key "HKCU\\$uninstall_key" && [ ! -f "$user_menu" ] ||
             fail "«$line» left: $now"
         ;;
+    user)
+        [ "$(listing "$user_folder")" = "$expected_files" ] ||
+            fail "«$line» installed: $(listing "$user_folder" 2>&1)"
+        ;;
     same)
         [ "$now" = "$state" ] && [ ! -e "$drive/Tools" ] && [ ! -e "$machine_folder" ] ||
             fail "«$line» changed the installation: «$state» became «$now»"
@@ -453,11 +475,21 @@ while IFS='|' read -r before command want after; do
 done <<<"$statuses"
 echo "installer: every command line of the table ended with its status and state"
 
+# Usage asked for silently is written where the script that asked reads it: its output.
+status=0
+run_line "$setup_exe /S /? >C:\tamrel-usage.txt" || status=$?
+usage=$(tr -d '\r' <"$drive/tamrel-usage.txt" 2>/dev/null || true)
+rm -f "$drive/tamrel-usage.txt"
+[ $status -eq 12 ] || fail "«/S /?» into a file ended with status $status, not 12"
+grep -q "^Usage: tamrel-$version-windows-x64.exe \[/S\]" <<<"$usage" ||
+    fail "«/S /?» wrote no usage to its output: «$usage»"
+echo "installer: the usage asked for silently goes to the installer's output, with status 12"
+
 # Run by hand, the installer says why it refuses a command line, and shows its usage for /?: in a
 # message box titled as the installer, whose OK ends it with the status of the table.
 start_wine_desktop
 for case in "6|/bogus|is not a switch of this program" "6|/D=Tamrel|The folder was not taken" \
-    "6|/AllUsers /CurrentUser|were both given" "0|/?|Usage: tamrel-$version-windows-x64.exe [/S]"; do
+    "6|/AllUsers /CurrentUser|were both given" "12|/?|Usage: tamrel-$version-windows-x64.exe [/S]"; do
     IFS='|' read -r want arguments text <<<"$case"
     # shellcheck disable=SC2086 # the switches, each an argument
     wine "$installer" $arguments &
