@@ -25,14 +25,16 @@
 ;   6  the command line was not taken: a switch it does not know, both scopes at once, or a /D=
 ;      that is not last, quoted, relative, a drive's root or empty
 ;   7  /D= names another folder than the installation found
-;   8  the installation being replaced could not be taken away   9  another setup of Tamrel runs
+;   8  the installation being replaced could not be taken away
+;   1618 another setup of Tamrel runs: the status of Windows Installer for another installation
+;      in progress, on which deployment tools try again later
 ;   10 a file of the installation is held open by another program, and was not let go
 ;   11 a file could not be written or put in place although the folder was free a moment before:
 ;      the installation found is put back as it was, and a new one leaves nothing
 ;   12 the usage shown, for /?, and nothing installed: in a message box, or with /S on the
 ;      installer's output (or the console it was started from), in UTF-8
 ;   13 a newer Tamrel is installed, and /AllowDowngrade was not given
-; The uninstaller takes /S, ends with 0 when Tamrel is taken away, with 3, 6, 9 and 10 as the
+; The uninstaller takes /S, ends with 0 when Tamrel is taken away, with 3, 6, 10 and 1618 as the
 ; installer does, and with 11 when a file could not be taken away although it was free a moment
 ; before (the installation then stays in the list of programs). Run where it stands
 ; ("Uninstall.exe" /S _?=its folder, the uninstall entry's QuietUninstallString), it returns once
@@ -97,6 +99,8 @@ Var PlacedUninstaller
 Var SetupMutex      ; the setup mutex, held from TakeSetupMutex on
 Var UpgradeRun      ; 1: the uninstaller was run by an installer that replaces the installation
 Var AllowDowngrade  ; 1: /AllowDowngrade was given
+Var LeftBehind      ; the new files of an upgrade put back that could not be taken away
+Var MadeFolder      ; the highest folder that this installation made, or nothing
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -163,6 +167,8 @@ LangString FileHeld ${LANG_ENGLISH} "$R5 is held open by another program. Close 
 LangString FileHeld ${LANG_RUSSIAN} "Файл $R5 открыт другой программой. Закройте её и нажмите «Повтор»."
 LangString NotWritten ${LANG_ENGLISH} "The files of Tamrel could not be written in $INSTDIR. Nothing was changed."
 LangString NotWritten ${LANG_RUSSIAN} "Не удалось записать файлы Tamrel в папку $INSTDIR. Ничего не изменено."
+LangString StagedLeft ${LANG_ENGLISH} "Another program holds these new files open, and they were left in the folder:$LeftBehind. The next upgrade or the uninstall takes them away."
+LangString StagedLeft ${LANG_RUSSIAN} "Эти новые файлы открыты другой программой и остались в папке:$LeftBehind. Их удалит следующее обновление или удаление программы."
 LangString NotRemoved ${LANG_ENGLISH} "Some files could not be taken away from $INSTDIR."
 LangString NotRemoved ${LANG_RUSSIAN} "Не удалось удалить некоторые файлы из папки $INSTDIR."
 
@@ -376,6 +382,21 @@ Function CheckFolderOption
         Quit
     ${EndIf}
     StrCpy $ChosenByCaller 1
+    ; The folder as Windows names it, ".." and "." resolved and no slash at its end: so it is stored,
+    ; and so it is compared with the folder of an installation found.
+    System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i .r1'
+    ${If} $1 > 0
+        StrCpy $INSTDIR $0
+    ${EndIf}
+    ${Do}
+        StrCpy $0 $INSTDIR 1 -1
+        StrLen $1 $INSTDIR
+        ${If} $0 != "\"
+        ${OrIf} $1 <= 3
+            ${Break}
+        ${EndIf}
+        StrCpy $INSTDIR $INSTDIR -1
+    ${Loop}
 FunctionEnd
 
 ; What follows " /D=" in the text $R0, which it replaces; $R2 is 1, or 0 when $R0 holds none.
@@ -420,7 +441,7 @@ Function ${un}TakeSetupMutex
             ${Break}
         ${EndIf}
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SetupRunning)" /SD IDCANCEL IDRETRY retry
-        SetErrorLevel 9
+        SetErrorLevel 1618
         Quit
         retry:
     ${Loop}
@@ -514,7 +535,7 @@ Function WaitForUninstallerCopy
         ${EndIf}
         ${If} $5 > $7
             MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SetupRunning)" /SD IDCANCEL IDRETRY retry
-            SetErrorLevel 9
+            SetErrorLevel 1618
             Quit
             retry:
             StrCpy $5 0
@@ -981,7 +1002,11 @@ Function PutOldBack
     SetOutPath $TEMP
     ; A folder made for this installation goes again; one that holds anything else stays.
     RMDir "$INSTDIR"
-    MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
+    ${If} $LeftBehind == ""
+        MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
+    ${Else}
+        MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)$\r$\n$\r$\n$(StagedLeft)" /SD IDOK
+    ${EndIf}
     SetErrorLevel 11
 FunctionEnd
 
@@ -991,6 +1016,40 @@ Function DropStaged
     Delete "$INSTDIR\LICENSE.txt.new"
     Delete "$INSTDIR\NOTICES.txt.new"
     Delete "$INSTDIR\Uninstall.exe.new"
+    ; A new file held open by another program, a virus scanner reading it as soon as it was
+    ; written, stays: it is named, and the next upgrade or the uninstall takes it away.
+    StrCpy $LeftBehind ""
+    ${If} ${FileExists} "$INSTDIR\tamrel.exe.new"
+        StrCpy $LeftBehind "$LeftBehind tamrel.exe.new"
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR\LICENSE.txt.new"
+        StrCpy $LeftBehind "$LeftBehind LICENSE.txt.new"
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR\NOTICES.txt.new"
+        StrCpy $LeftBehind "$LeftBehind NOTICES.txt.new"
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR\Uninstall.exe.new"
+        StrCpy $LeftBehind "$LeftBehind Uninstall.exe.new"
+    ${EndIf}
+FunctionEnd
+
+; The highest folder on the way to $INSTDIR that is not there yet, into $MadeFolder: the folders
+; from it down are made by this installation. Nothing when $INSTDIR is there.
+Function FindFolderToMake
+    StrCpy $MadeFolder ""
+    StrCpy $0 $INSTDIR
+    ${Do}
+        ${If} ${FileExists} "$0\*.*"
+            ${Break}
+        ${EndIf}
+        StrCpy $MadeFolder $0
+        ${GetParent} $0 $1
+        ${If} $1 == ""
+        ${OrIf} $1 == $0
+            ${Break}
+        ${EndIf}
+        StrCpy $0 $1
+    ${Loop}
 FunctionEnd
 
 Section "Tamrel"
@@ -1022,6 +1081,7 @@ Section "Tamrel"
     ; installation is put back as it was, and the status says so. (Tamrel has always installed
     ; these four files; a version that drops one takes the old one away here, once its own are
     ; in place.)
+    Call FindFolderToMake
     SetOutPath "$INSTDIR"
     StrCpy $WriteFailed 0
     !insertmacro EachFile ClearFlags
@@ -1041,7 +1101,10 @@ Section "Tamrel"
         Quit
     ${EndIf}
     !insertmacro EachFile DropAside
-    ; What the installation being upgraded had registered goes with it.
+    ; What the installation being upgraded had registered goes with it, but the folder it made.
+    ${If} $MadeFolder == ""
+        ReadRegStr $MadeFolder SHCTX "${UNINSTALL_KEY}" "MadeFolder"
+    ${EndIf}
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
     Push HKLM
     Call DeleteOldVendorKey
@@ -1062,6 +1125,10 @@ Section "Tamrel"
     ; Run where it stands, so that a deployment tool that runs it waits for the whole work and
     ; gets its status.
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
+    ; The uninstall takes away the folders above the installation's that it made, when empty.
+    ${If} $MadeFolder != ""
+        WriteRegStr SHCTX "${UNINSTALL_KEY}" "MadeFolder" "$MadeFolder"
+    ${EndIf}
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -1130,10 +1197,34 @@ Function un.onInit
     ${EndIf}
 FunctionEnd
 
+; Each file an upgrade that did not finish may leave, the new files and the old ones set aside,
+; handed to the macro op: LeftAt sets $R2 to 1 when the file is there, DeleteLeftover deletes it.
+!macro LeftAt path
+    ${If} ${FileExists} "${path}"
+        StrCpy $R2 1
+    ${EndIf}
+!macroend
+!macro DeleteLeftover path
+    Delete "${path}"
+!macroend
+!macro EachLeftover op
+    !insertmacro ${op} "$INSTDIR\tamrel.exe.new"
+    !insertmacro ${op} "$INSTDIR\tamrel.exe.old"
+    !insertmacro ${op} "$INSTDIR\LICENSE.txt.new"
+    !insertmacro ${op} "$INSTDIR\LICENSE.txt.old"
+    !insertmacro ${op} "$INSTDIR\NOTICES.txt.new"
+    !insertmacro ${op} "$INSTDIR\NOTICES.txt.old"
+    !insertmacro ${op} "$INSTDIR\Uninstall.exe.new"
+    !insertmacro ${op} "$INSTDIR\Uninstall.exe.old"
+!macroend
+
 Section "Uninstall"
     Delete "$INSTDIR\tamrel.exe"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\NOTICES.txt"
+    ; What an upgrade that did not finish may have left: its new files, the old ones set aside.
+    !insertmacro EachLeftover DeleteLeftover
+    ReadRegStr $R3 SHCTX "${UNINSTALL_KEY}" "MadeFolder"
     ; $R9: 1 when the uninstaller's own file is left behind.
     StrCpy $R9 0
     ${If} $EXEDIR != $INSTDIR
@@ -1151,6 +1242,12 @@ Section "Uninstall"
         CreateDirectory $0
         ClearErrors
         CopyFiles /SILENT "$EXEPATH" "$0\Uninstall.exe"
+        ; The folders the installation made above its own go with it, once it is gone.
+        ${If} $R3 != ""
+            FileOpen $2 "$0\made.txt" w
+            FileWriteUTF16LE $2 $R3
+            FileClose $2
+        ${EndIf}
         Exec '"$0\Uninstall.exe" /Cleanup=$1 _?=$INSTDIR'
         ${If} ${Errors}
             StrCpy $R9 1
@@ -1159,6 +1256,9 @@ Section "Uninstall"
     ; (Run by an installer, where it stands, the installer takes the file away itself.)
     SetOutPath $TEMP
     RMDir "$INSTDIR"
+    ${IfNot} ${FileExists} "$INSTDIR\*.*"
+        Call un.RemoveMadeFolders
+    ${EndIf}
     Delete "$SMPROGRAMS\Tamrel.lnk"
     Push HKLM
     Call un.DeleteOldVendorKey
@@ -1166,9 +1266,8 @@ Section "Uninstall"
     Call un.DeleteOldVendorKey
     ; The entry goes only with the files: while any is left, the installation stays listed, and
     ; the status says so.
-    ${If} ${FileExists} "$INSTDIR\tamrel.exe"
-    ${OrIf} ${FileExists} "$INSTDIR\LICENSE.txt"
-    ${OrIf} ${FileExists} "$INSTDIR\NOTICES.txt"
+    Call un.AnyLeft
+    ${If} $R2 == 1
     ${OrIf} $R9 == 1
         MessageBox MB_OK|MB_ICONSTOP "$(NotRemoved)" /SD IDOK
         SetErrorLevel 11
@@ -1176,6 +1275,40 @@ Section "Uninstall"
         DeleteRegKey SHCTX "${UNINSTALL_KEY}"
     ${EndIf}
 SectionEnd
+
+; Takes away the folders above $INSTDIR that the installation made, up to $R3, the highest of
+; them, each only when it is empty.
+Function un.RemoveMadeFolders
+    ${If} $R3 == ""
+        Return
+    ${EndIf}
+    StrLen $2 $R3
+    StrCpy $0 $INSTDIR
+    ${Do}
+        ${GetParent} $0 $1
+        StrCpy $3 $1 $2
+        StrLen $4 $1
+        ${If} $1 == ""
+        ${OrIf} $1 == $0
+        ${OrIf} $4 < $2
+        ${OrIf} $3 != $R3
+            ${Break}
+        ${EndIf}
+        RMDir $1
+        StrCpy $0 $1
+    ${Loop}
+FunctionEnd
+
+; Whether any file of Tamrel's but the uninstaller is left in $INSTDIR: $R2 is 1 or 0.
+Function un.AnyLeft
+    StrCpy $R2 0
+    ${If} ${FileExists} "$INSTDIR\tamrel.exe"
+    ${OrIf} ${FileExists} "$INSTDIR\LICENSE.txt"
+    ${OrIf} ${FileExists} "$INSTDIR\NOTICES.txt"
+        StrCpy $R2 1
+    ${EndIf}
+    !insertmacro EachLeftover LeftAt
+FunctionEnd
 
 ; The work of the copy that an uninstaller run where it stands leaves behind (/Cleanup=its process
 ; id): once that process has ended, its file and the folder go, when nothing else of Tamrel is left
@@ -1187,9 +1320,21 @@ Function un.CleanUp
         System::Call 'kernel32::WaitForSingleObject(p r0, i 60000)'
         System::Call 'kernel32::CloseHandle(p r0)'
     ${EndIf}
-    ${IfNot} ${FileExists} "$INSTDIR\tamrel.exe"
+    Call un.AnyLeft
+    StrCpy $R3 ""
+    ${If} ${FileExists} "$EXEDIR\made.txt"
+        FileOpen $1 "$EXEDIR\made.txt" r
+        FileReadUTF16LE $1 $R3
+        FileClose $1
+        Delete "$EXEDIR\made.txt"
+    ${EndIf}
+    ${If} $R2 == 0
         Delete "$INSTDIR\Uninstall.exe"
+        SetOutPath $TEMP
         RMDir "$INSTDIR"
+        ${IfNot} ${FileExists} "$INSTDIR\*.*"
+            Call un.RemoveMadeFolders
+        ${EndIf}
     ${EndIf}
     SetOutPath $TEMP
     Delete /REBOOTOK "$EXEPATH"

@@ -107,13 +107,14 @@ uninstall() {
 }
 
 # What an earlier run that failed half way left in the prefix goes first.
-for folder in "$user_folder" "$machine_folder" "$drive/Мои программы/Tamrel" "$drive/Tools/Tamrel"*; do
+for folder in "$user_folder" "$machine_folder" "$drive/Мои программы/Tamrel" "$drive/Tools/Tamrel"* \
+    "$drive/Tamrel" "$drive/My Tools/Tamrel" "$drive/Kept/Tamrel"; do
     if [ -f "$folder/Uninstall.exe" ]; then
         uninstall "$folder"
     fi
     rm -rf "$folder"
 done
-rmdir "$drive/Мои программы" "$drive/Tools" 2>/dev/null || true
+rmdir "$drive/Мои программы" "$drive/Tools" "$drive/My Tools" "$drive/Kept" 2>/dev/null || true
 
 # --- 1. The program's resources and header --------------------------------------------------
 resources=$(x86_64-w64-mingw32-windres -i "$program" -O rc 2>/dev/null)
@@ -329,7 +330,7 @@ wine "$installer" /S || fail "the second run ended with status $?"
 check_value "HKCU\\$uninstall_key" InstallLocation "REG_SZ $custom"
 uninstall "$custom_folder"
 [ ! -e "$custom_folder" ] || fail "left after uninstalling from $custom: $(listing "$custom_folder")"
-rmdir "$drive/Мои программы"
+[ ! -e "$drive/Мои программы" ] || fail "the uninstall left the folder it made: C:\Мои программы"
 ! has_key "HKCU\\$uninstall_key" || fail "the uninstall entry is left after the upgrade's uninstall"
 echo "installer: upgraded in place in «$custom», nothing left behind"
 
@@ -377,6 +378,8 @@ heldexe | QUIET                                  | 10 | same
 staging | SETUP /S                               | 11 | same
 aside   | SETUP /S                               | 11 | same
 blocked | SETUP /S /D=C:\Tools\Tamrel            | 11 | none
+leftover | QUIET                                 | 0  | none
+heldleft | QUIET                                 | 11 | listed
 user    | QUIET                                  | 0  | none
 '
 user_location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
@@ -412,10 +415,14 @@ while IFS='|' read -r before command want after; do
     read -r after <<<"$after"
     command=$(sed 's/ *$//; s/^ *//' <<<"$command")
     case $before in
-    user | held | heldexe | staging | aside | newer)
+    user | held | heldexe | staging | aside | newer | leftover | heldleft)
         wine "$installer" /S || fail "the silent install ended with status $?"
         ;;
     esac
+    if [ "$before" = leftover ] || [ "$before" = heldleft ]; then
+        # As an upgrade put back leaves a new file that a virus scanner held open.
+        cp "$user_folder/tamrel.exe" "$user_folder/tamrel.exe.new"
+    fi
     if [ "$before" = newer ]; then
         # As a later version would have left it.
         wine reg add "HKCU\\$uninstall_key" /v DisplayVersion /d 99.0.0 /f >/dev/null 2>&1 ||
@@ -425,6 +432,7 @@ while IFS='|' read -r before command want after; do
     case $before in
     held) hold "$HOLD_FILE" "$user_location\\LICENSE.txt" ;;
     heldexe) hold "$HOLD_FILE" "$user_location\\tamrel.exe" ;;
+    heldleft) hold "$HOLD_FILE" "$user_location\\tamrel.exe.new" ;;
     staging) blocker=$user_folder/NOTICES.txt.new ;;
     aside) blocker=$user_folder/NOTICES.txt.old ;;
     blocked) blocker=$drive/Tools/Tamrel/NOTICES.txt.new ;;
@@ -441,7 +449,7 @@ while IFS='|' read -r before command want after; do
     run_line "$line" || status=$?
     # What is checked is the state the command returned with, before anything else runs.
     now=$(state_of)
-    if [ "$before" = held ] || [ "$before" = heldexe ]; then
+    if [ "$before" = held ] || [ "$before" = heldexe ] || [ "$before" = heldleft ]; then
         release_held
     fi
     if [ -n "$blocker" ]; then
@@ -456,6 +464,10 @@ while IFS='|' read -r before command want after; do
         [ ! -e "$drive/Tools" ] && [ ! -e "$machine_folder" ] && [ ! -e "$user_folder/tamrel.exe" ] &&
             ! has_key "HKCU\\$uninstall_key" && [ ! -f "$user_menu" ] ||
             fail "«$line» left: $now"
+        ;;
+    listed)
+        [ -n "$(reg_value "HKCU\\$uninstall_key" InstallLocation)" ] ||
+            fail "«$line» left files but took the installation off the list"
         ;;
     user)
         [ "$(listing "$user_folder")" = "$expected_files" ] ||
@@ -543,6 +555,60 @@ uninstall "$user_folder"
 [ ! -e "$user_folder" ] || fail "left after the upgrades by hand: $(listing "$user_folder")"
 echo "installer: by hand, an upgrade whose file cannot be written, stopped or skipped, ends with"\
     "status 11 and the old installation as it was"
+
+# The folder of /D= is stored as Windows names it: the same folder, written otherwise, is the same.
+status=0
+run_line "$setup_exe /S /D=C:\Tools\..\Tamrel" || status=$?
+[ $status -eq 0 ] || fail "«/S /D=C:\Tools\..\Tamrel» ended with status $status, not 0"
+stored=$(reg_value "HKCU\\$uninstall_key" InstallLocation)
+[ "$stored" = 'REG_SZ C:\Tamrel' ] || fail "«/D=C:\Tools\..\Tamrel» stored «$stored»"
+[ ! -e "$drive/Tools" ] || fail "«/D=C:\Tools\..\Tamrel» made C:\Tools"
+status=0
+run_line "$setup_exe /S /D="'C:\Tamrel\' || status=$?
+[ $status -eq 0 ] || fail "«/S /D=C:\Tamrel\» over the installation in C:\Tamrel ended with status $status, not 0"
+uninstall "$drive/Tamrel"
+[ ! -e "$drive/Tamrel" ] || fail "left in C:\Tamrel: $(listing "$drive/Tamrel")"
+echo "installer: /D= is stored and compared as the whole folder it names"
+
+# The folders an installation made above its own go with it when they are left empty; one that
+# was there before stays. Each taken away by the quiet uninstall, and its copy once it is done.
+mkdir -p "$drive/Kept"
+for folder in 'C:\My Tools\Tamrel' 'C:\Kept\Tamrel'; do
+    status=0
+    run_line "$setup_exe /S /D=$folder" || status=$?
+    [ $status -eq 0 ] || fail "«/S /D=$folder» ended with status $status, not 0"
+    status=0
+    run_line "$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')" ||
+        status=$?
+    [ $status -eq 0 ] || fail "the quiet uninstall of $folder ended with status $status, not 0"
+    await_uninstaller
+    wineserver -w
+done
+[ ! -e "$drive/My Tools" ] || fail "the uninstall left the folder it made: C:\My Tools"
+[ -d "$drive/Kept" ] && [ ! -e "$drive/Kept/Tamrel" ] ||
+    fail "the uninstall took away a folder it found, or left its own in it"
+rmdir "$drive/Kept"
+echo "installer: the folders an installation made go with it, and those it found stay"
+
+# Another setup of Tamrel at work (here, one waiting on its first page): a silent one waits for it
+# a minute, then ends with 1618, the status on which deployment tools try again later. Read from
+# the console's ERRORLEVEL: a status over 255 reaches a Unix shell cut to its last byte.
+start_wine_desktop
+wine "$installer" &
+first=$!
+wait_for_text "License Agreement" || fail "the first setup showed no licence page"
+printf '@"%s" /S\r\n@echo %%ERRORLEVEL%%>C:\\tamrel-status.txt\r\n' "$setup_exe" >"$drive/tamrel-second.bat"
+console_run 'C:\tamrel-second.bat' || true
+second_status=$(tr -d '\r\n ' <"$drive/tamrel-status.txt" 2>/dev/null || true)
+rm -f "$drive/tamrel-second.bat" "$drive/tamrel-status.txt"
+kill $first 2>/dev/null || true
+wait $first 2>/dev/null || true
+stop_xvfb
+wineserver -k 2>/dev/null || true
+wineserver -w
+[ "$second_status" = 1618 ] || fail "a silent setup beside another one ended with «$second_status», not 1618"
+[ ! -e "$user_folder" ] || fail "a silent setup beside another one installed: $(listing "$user_folder")"
+echo "installer: a silent setup beside another one of Tamrel ends with 1618 after a minute"
 
 # Another program's setup, such as its uninstaller's copy left open in a folder ~nsu*.tmp of the
 # temporary folder, is none of Tamrel's: an install beside it neither waits for it nor fails.
