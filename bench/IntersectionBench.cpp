@@ -2,7 +2,7 @@
 // over plain vectors (the limit for a hash-based method), then prints how the figures stand against
 // their goals. With one of IntersectionTimings.h's modes, runs that alone.
 #include "Intersection.h"
-#include "IntersectionCases.h"
+#include "IntersectionBenchCases.h"
 #include "IntersectionTimings.h"
 #include "ListTesting.h"
 #include "ReferenceIntersection.h"

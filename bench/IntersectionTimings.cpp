@@ -3,7 +3,7 @@
 #include "IntersectionTimings.h"
 
 #include "Intersection.h"
-#include "IntersectionCases.h"
+#include "IntersectionBenchCases.h"
 #include "IntersectionRun.h"
 #include "ListTesting.h"
 #include "ReferenceIntersection.h"

@@ -7,8 +7,5 @@ cmake --workflow --preset bench >/dev/null
 source scripts/xvfb.sh
 source bench/record.sh
 start_xvfb 1024x768x24
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    on_exit "rm -rf '$XDG_RUNTIME_DIR'"
-fi
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
+private_runtime_dir
+export QT_QPA_PLATFORM=xcb

@@ -51,6 +51,16 @@ start_xvfb() {
     return 1
 }
 
+# Gives the session a runtime folder of its own, taken away on the way out, unless it has one that
+# is there: Qt and the accessibility bus keep their sockets in it, and Qt warns without one.
+private_runtime_dir() {
+    if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+        on_exit "rm -rf '$XDG_RUNTIME_DIR'"
+    fi
+    export XDG_RUNTIME_DIR
+}
+
 # Starts openbox on the server, so that windows are activated and decorated as on a desktop, and
 # waits until it manages the screen. stop_xvfb stops it.
 start_window_manager() {

@@ -10,11 +10,8 @@ start_xvfb 1024x768x24
 if [ -n "${A11Y_WINDOW_MANAGER:-}" ]; then
     start_window_manager
 fi
-if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    on_exit "rm -rf '$XDG_RUNTIME_DIR'"
-fi
-export XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb
+private_runtime_dir
+export QT_QPA_PLATFORM=xcb
 if [ -z "${A11Y_AS_FOUND:-}" ]; then
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 fi
