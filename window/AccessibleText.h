@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 // The pieces of a text that screen readers and braille displays ask for, a character, a word, a
 // sentence or a line before, at or after an offset, found by the program itself for its lines and
 // entry boxes. Each answer looks only at the piece it returns and its neighbours, and every offset
@@ -24,3 +26,33 @@ struct TTextPiece {
 // The piece of text at, before or after offset; an offset of -1 stands for the end of the text.
 TTextPiece TextPiece(QStringView text, int offset, QAccessible::TextBoundaryType boundary,
                      TPieceWhere where);
+
+// The three piece queries of Qt's text interface answered through TextPiece, for an accessible
+// class TOwner that derives from this in place of QAccessibleTextInterface and gives its text
+// (PieceText) and the place that offset -2 stands for (PieceCursor).
+template <class TOwner> class TPieceQueries : public QAccessibleTextInterface {
+public:
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        return Answer(offset, boundary, TPieceWhere::Before, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        return Answer(offset, boundary, TPieceWhere::After, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        return Answer(offset, boundary, TPieceWhere::At, startOffset, endOffset);
+    }
+
+private:
+    QString Answer(int offset, QAccessible::TextBoundaryType boundary, TPieceWhere where,
+                   int* startOffset, int* endOffset) const {
+        const auto& owner = static_cast<const TOwner&>(*this);
+        TTextPiece piece = TextPiece(owner.PieceText(), offset == -2 ? owner.PieceCursor() : offset,
+                                     boundary, where);
+        *startOffset = piece.Start;
+        *endOffset = piece.End;
+        return std::move(piece.Text);
+    }
+};

@@ -13,6 +13,7 @@
 // requestor has stopped taking them.
 #include "ClipboardOwnCopy.h"
 #include "ClipboardRead.h"
+#include "X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -38,10 +39,6 @@
 
 namespace {
 
-struct TFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
 // A part a requestor takes at a time: a fraction of a millisecond to write.
 constexpr qsizetype PartBytes = 256 * 1024;
 // A requestor that has taken nothing away for this long is given up, as Qt gives one up; sooner
@@ -54,8 +51,7 @@ public:
     // The server, once the program runs on X11; null otherwise.
     static TCopyServer* Get() {
         static std::unique_ptr<TCopyServer> server = [] {
-            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-            xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+            xcb_connection_t* connection = X11Connection();
             return connection != nullptr ? std::unique_ptr<TCopyServer>(new TCopyServer(connection))
                                          : nullptr;
         }();

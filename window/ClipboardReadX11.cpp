@@ -4,6 +4,7 @@
 
 #include "ClipboardDecode.h"
 #include "ClipboardTransfer.h"
+#include "X11.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,24 +39,12 @@ enum class THolder {
     Unknown, // elsewhere, where Qt learns what the clipboard holds without asking the holder
 };
 
-struct TFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
 QClipboard::Mode ModeOf(TSelection which) {
     return which == TSelection::Primary ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
 const char* SelectionName(TSelection which) {
     return which == TSelection::Primary ? "PRIMARY" : "CLIPBOARD";
-}
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, TFree> atom(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return atom != nullptr ? atom->atom : xcb_atom_t{XCB_NONE};
 }
 
 THolder ClipboardHolder(TSelection which) {
@@ -65,8 +54,7 @@ THolder ClipboardHolder(TSelection which) {
     if (which == TSelection::Primary && QGuiApplication::clipboard()->ownsSelection()) {
         return THolder::Us;
     }
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
         return THolder::Unknown;
     }

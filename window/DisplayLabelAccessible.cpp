@@ -7,14 +7,14 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
 // What a screen reader meets of a display label: static text whose name and text are the
 // caption, with the text interface that lets it read a long caption piece by piece and follow
 // its changes.
-class TDisplayLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TDisplayLabelAccessible : public QAccessibleWidget,
+                                public TPieceQueries<TDisplayLabelAccessible> {
 public:
     explicit TDisplayLabelAccessible(QWidget* label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -60,20 +60,6 @@ public:
     int characterCount() const override {
         return static_cast<int>(std::min(Caption().size(), AccessibleTextLimit));
     }
-    // The pieces of the text a reader asks for, found here: Qt's own search for them does not
-    // end at the end of the text, nor at a sign that starts it.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override {
-        return Piece(offset, boundary, TPieceWhere::Before, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override {
-        return Piece(offset, boundary, TPieceWhere::After, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override {
-        return Piece(offset, boundary, TPieceWhere::At, startOffset, endOffset);
-    }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -83,17 +69,13 @@ public:
         return {};
     }
 
-private:
-    // The line has no cursor: offset -2 stands for its start.
-    QString Piece(int offset, QAccessible::TextBoundaryType boundary, TPieceWhere where,
-                  int* startOffset, int* endOffset) const {
-        TTextPiece piece =
-            TextPiece(text(0, characterCount()), offset == -2 ? 0 : offset, boundary, where);
-        *startOffset = piece.Start;
-        *endOffset = piece.End;
-        return std::move(piece.Text);
-    }
+    // The text whose pieces a reader asks for, Qt's own search for them ending neither at the end
+    // of the text nor at a sign that starts it. The line has no cursor: offset -2 stands for its
+    // start.
+    QString PieceText() const { return text(0, characterCount()); }
+    int PieceCursor() const { return 0; }
 
+private:
     const TCaption& Caption() const {
         return static_cast<const TDisplayLabel*>(widget())->Caption();
     }

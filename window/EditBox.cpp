@@ -9,14 +9,13 @@
 #include <QFontMetrics>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
 // An entry box as assistive tools meet it: editable text they can read piece by piece, select and
 // move the cursor in, and change, which it lets them do only while the box takes edits.
 class TEditBoxAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
+                           public TPieceQueries<TEditBoxAccessible>,
                            public QAccessibleEditableTextInterface {
 public:
     explicit TEditBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::EditableText) {
@@ -68,21 +67,6 @@ public:
         *startOffset = offset; // an entry box's text has no attributes
         *endOffset = offset;
         return {};
-    }
-    // The pieces of the text a reader asks for, found here: Qt's own search for them does not
-    // end at the end of the text, nor at a sign that starts it. An offset of -2 stands for the
-    // cursor's place.
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override {
-        return Piece(offset, boundary, TPieceWhere::Before, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override {
-        return Piece(offset, boundary, TPieceWhere::After, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override {
-        return Piece(offset, boundary, TPieceWhere::At, startOffset, endOffset);
     }
 
     // The cursor and the selection: moving them changes no text.
@@ -151,16 +135,13 @@ public:
         Box()->setText(QString(old).replace(start, end - start, text));
     }
 
+    // The text whose pieces a reader asks for, Qt's own search for them ending neither at the end
+    // of the text nor at a sign that starts it; offset -2 stands for the cursor.
+    QString PieceText() const { return Box()->text(); }
+    int PieceCursor() const { return cursorPosition(); }
+
 private:
     TEditBox* Box() const { return static_cast<TEditBox*>(widget()); }
-    QString Piece(int offset, QAccessible::TextBoundaryType boundary, TPieceWhere where,
-                  int* startOffset, int* endOffset) const {
-        TTextPiece piece =
-            TextPiece(Box()->text(), offset == -2 ? cursorPosition() : offset, boundary, where);
-        *startOffset = piece.Start;
-        *endOffset = piece.End;
-        return std::move(piece.Text);
-    }
 };
 
 QAccessibleInterface* EditBoxInterface(const QString& className, QObject* object) {

@@ -2,6 +2,7 @@
 #include "WindowWatch.h"
 
 #include "Guard.h"
+#include "X11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -11,29 +12,17 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 class TWatcher : public QAbstractNativeEventFilter {
 public:
     TWatcher(QWidget* window, TWindowWatch watch, xcb_connection_t* connection)
-        : window_(window), watch_(std::move(watch)), protocols_(Atom(connection, "WM_PROTOCOLS")),
-          deleteWindow_(Atom(connection, "WM_DELETE_WINDOW")) {}
+        : window_(window), watch_(std::move(watch)),
+          protocols_(InternAtom(connection, "WM_PROTOCOLS")),
+          deleteWindow_(InternAtom(connection, "WM_DELETE_WINDOW")) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || window_.isNull() ||
@@ -79,8 +68,7 @@ private:
 } // namespace
 
 void WatchWindow(QWidget* window, TWindowWatch watch) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
         return;
     }
