@@ -7,42 +7,13 @@ usage (inside tests/desktop/a11y-session.sh with A11Y_WINDOW_MANAGER=1):
     python3 atspi-paste.py PROGRAM HOLDER    (HOLDER: tests/desktop/ClipboardHolder.cpp's program)
 """
 import os
-import subprocess
 import sys
 
-import pyatspi
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tamrel_window import Window, children, wait_for, walk  # noqa: E402
+from tamrel_window import Window, hold, wait_for  # noqa: E402
 
 program, holder_program = sys.argv[1], sys.argv[2]
 SILENT = "Программа, из которой скопирован текст, не передала его: ничего не вставлено."
-
-
-def hold(mode, argument=""):
-    holder = subprocess.Popen([holder_program, mode, argument], stdout=subprocess.PIPE, text=True)
-    if holder.stdout.readline().strip() != "holding the clipboard":
-        sys.exit("FAIL: the holder did not take the clipboard")
-    return holder
-
-
-def error_box(window):
-    """The error box's message, once one is up; None while none is. The progress window, the
-    other window the program shows, has a bar."""
-    for top in children(window.app):
-        if top is None or top == window.frame or not top.getState().contains(pyatspi.STATE_SHOWING):
-            continue
-        nodes = list(walk(top))
-        if any(node.getRoleName() == "progress bar" for node in nodes):
-            continue
-        for node in nodes:
-            if node.getRoleName() == "label" and node.name:
-                return node.name
-    return None
-
-
-def close_box():
-    subprocess.run(["xdotool", "key", "Return"])
 
 
 failed = False
@@ -62,7 +33,7 @@ window.active()
 edit = window.controls["Edit1"]
 
 # A holder that hands its text over: the text goes where the tool asked.
-holder = hold("UTF8_STRING", "3132")
+holder = hold(holder_program, "UTF8_STRING", "3132")
 edit.queryEditableText().setTextContents("typed")
 wait_for("Edit1 to read «typed»", lambda: window.text("Edit1") == "typed")
 check("a paste's answer", edit.queryEditableText().pasteText(3), True)
@@ -73,18 +44,17 @@ holder.wait()
 
 # A holder that never answers: the call is answered, the window goes on while the paste waits,
 # and the error box says what became of it.
-holder = hold("silent")
+holder = hold(holder_program, "silent")
 edit.queryEditableText().setTextContents("typed")
 wait_for("Edit1 to read «typed»", lambda: window.text("Edit1") == "typed")
 check("a paste's answer from a silent holder", edit.queryEditableText().pasteText(0), True)
 wait_for("the window busy with the paste", window.busy)
 check("a line read while the paste waits", window.text("Label2"), "")
-message = wait_for("the error box", lambda: error_box(window))
+message = wait_for("the error box", lambda: window.error_box())
 check("the error box", message, SILENT)
 # Behind the box, a paste is refused whole.
 check("a paste behind the box", edit.queryEditableText().pasteText(0), False)
-close_box()
-wait_for("the error box closed", lambda: error_box(window) is None)
+window.close_box()
 window.rest()
 check("the box after it all", window.text("Edit1"), "typed")
 holder.kill()

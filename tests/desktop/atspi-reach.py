@@ -21,8 +21,7 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import tamrel_window  # noqa: E402
-from tamrel_window import DEADLINE, Window, children, clipboard, popups, wait_for, walk  # noqa: E402
+from tamrel_window import DEADLINE, Window, clipboard, hold, popups, wait_for  # noqa: E402
 
 program, holder_program = sys.argv[1], sys.argv[2]
 elements = int(sys.argv[3]) if len(sys.argv) > 3 else 10000000
@@ -81,33 +80,6 @@ class Events:
                    if kind.startswith("object:state-changed:showing"))
 
 
-def hold(mode, argument="", selection="CLIPBOARD"):
-    holder = subprocess.Popen([holder_program, mode, argument, selection], stdout=subprocess.PIPE,
-                              text=True)
-    if holder.stdout.readline().strip() != "holding the clipboard":
-        sys.exit("FAIL: the holder did not take the selection")
-    return holder
-
-
-def error_box(window):
-    """The error box's message while one is up; None while none is."""
-    for top in children(window.app):
-        if top is None or top == window.frame or not top.getState().contains(pyatspi.STATE_SHOWING):
-            continue
-        nodes = list(walk(top))
-        if any(node.getRoleName() == "progress bar" for node in nodes):
-            continue
-        for node in nodes:
-            if node.getRoleName() == "label" and node.name:
-                return node.name
-    return None
-
-
-def close_box(window):
-    subprocess.run(["xdotool", "key", "Return"])
-    wait_for("the error box closed", lambda: error_box(window) is None)
-
-
 def x11_window(pid):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
                             "."], capture_output=True, text=True).stdout.split()
@@ -143,21 +115,6 @@ def ask_window_manager_to_close(window_id):
 
 
 started = []
-
-
-def within(test, seconds=15):
-    """What test answers once it answers something true, or False after seconds: for what a row
-    checks, so that a row that fails lets the next ones run."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            answer = test()
-        except Exception:
-            answer = None
-        if answer:
-            return answer
-        time.sleep(0.02)
-    return False
 
 
 @atexit.register
@@ -252,7 +209,7 @@ events = Events("object:state-changed:showing", "object:state-changed:busy",
                 "object:state-changed:focused")
 window.offer_clipboard("kept\n")
 enter(window, "Edit1", "x")
-wait_for("the error box", lambda: error_box(window))
+wait_for("the error box", lambda: window.error_box())
 edit, other = window.controls["Edit1"], window.controls["Edit2"]
 for what, call in (("cutText", lambda: edit.queryEditableText().cutText(0, 1)),
                    ("copyText", lambda: edit.queryEditableText().copyText(0, 1)),
@@ -261,7 +218,7 @@ for what, call in (("cutText", lambda: edit.queryEditableText().cutText(0, 1)),
                    ("setCaretOffset", lambda: edit.queryText().setCaretOffset(0))):
     events.clear()
     answer = call()
-    told = within(lambda: events.told(CLOSE_BOX_FIRST))
+    told = wait_for("the refusal told", lambda: events.told(CLOSE_BOX_FIRST), 15, required=False)
     # A copy's answer is the library's own: the clipboard tells.
     check("%s behind the error box refused and told" % what,
           (not answer or what == "copyText") and told and clipboard() == "kept\n" and window.text("Edit1") == "x"
@@ -269,15 +226,15 @@ for what, call in (("cutText", lambda: edit.queryEditableText().cutText(0, 1)),
           "answer %r, clipboard %r, Edit1 %r" % (answer, clipboard()[:20], window.text("Edit1")))
 events.clear()
 ask_window_manager_to_close(x11_window(window.pid)[0])
-told = within(lambda: events.told(CLOSE_BOX_FIRST))
+told = wait_for("the refusal told", lambda: events.told(CLOSE_BOX_FIRST), 15, required=False)
 check("a close from the window manager behind the error box told", told and window.alive())
-close_box(window)
+window.close_box()
 window.rest()
 
 # --- During long work (a paste from a holder that never answers): nothing changes, the user is
 # told why, and the frame says when it is busy and when it is done.
 events.clear()
-holder = hold("silent", "", "PRIMARY")
+holder = hold(holder_program, "silent", "", "PRIMARY")
 window.controls["Edit2"].queryEditableText().setTextContents("5")
 wait_for("Edit2 to read 5", lambda: window.text("Edit2") == "5")
 extents = window.controls["Edit2"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -288,12 +245,12 @@ for what, call in (("cutText", lambda: edit.queryEditableText().cutText(0, 1)),
                    ("copyText", lambda: edit.queryEditableText().copyText(0, 1)),
                    ("grabFocus", lambda: other.queryComponent().grabFocus())):
     answer = call()
-    told = within(lambda: events.told(WAIT))
+    told = wait_for("the refusal told", lambda: events.told(WAIT), 15, required=False)
     check("%s during long work refused and told" % what,
           (not answer or what == "copyText") and told and clipboard() == "kept\n" and window.text("Edit1") == "x",
           "answer %r, clipboard %r, Edit1 %r" % (answer, clipboard()[:20], window.text("Edit1")))
-wait_for("the error box of the silent holder", lambda: error_box(window))
-close_box(window)
+wait_for("the error box of the silent holder", lambda: window.error_box())
+window.close_box()
 window.rest()
 holder.kill()
 holder.wait()
@@ -321,8 +278,8 @@ item = wait_for("the menu's item «Копировать» focused", lambda: [
     if node.getRoleName() == "menu item" and node.name == "Копировать"][0])
 action = item.queryAction()
 action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
-closed = within(lambda: not popups(window.pid))
-copied = within(lambda: clipboard() == "42")
+closed = wait_for("the menu closed", lambda: not popups(window.pid), 15, required=False)
+copied = wait_for("the line copied", lambda: clipboard() == "42", 15, required=False)
 check("a line menu's item pressed over the bus closes the menu and runs", closed and copied)
 
 # --- A key typed into a full entry box: refused with a message, the box kept as it was.
@@ -333,14 +290,14 @@ window.controls["Edit2"].queryComponent().grabFocus()
 window.focused("Edit2")
 start = time.monotonic()
 subprocess.run(["xdotool", "type", "--delay", "0", "2" * 7 + "3"])
-message = within(lambda: error_box(window)) or ""
+message = wait_for("the error box", lambda: window.error_box(), 15, required=False) or ""
 took = time.monotonic() - start
 check("a key typed into a full box refused with a message",
       "32 767" in message.replace("\u00a0", " ") and window.text("Edit2") == full + "2" * 7,
       "%r, %d characters" % (message, len(window.text("Edit2"))))
 check("each key into a nearly full box within 100 ms", took < 8 * 0.1, "%.2f s for 8" % took)
 if message:
-    close_box(window)
+    window.close_box()
 window.press("Button3")
 window.proc.wait(timeout=DEADLINE)
 window.close()
@@ -352,7 +309,7 @@ for state in ("at rest", "during long work"):
     window.active()
     holder = None
     if state != "at rest":
-        holder = hold("silent", "", "PRIMARY")
+        holder = hold(holder_program, "silent", "", "PRIMARY")
         extents = window.controls["Edit2"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
                         str(extents.y + extents.height // 2), "click", "2"])

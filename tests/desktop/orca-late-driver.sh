@@ -4,14 +4,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 
-heard() {
-    for _ in $(seq 600); do
-        grep -qF -- "$1" "$SPEECH_LOG" && return 0
-        sleep 0.1
-    done
-    echo "not spoken: $1" >&2
-    return 1
-}
+source "$(dirname "$0")/orca-heard.sh"
 on_exit 'echo "--- what Orca said"; cat "$SPEECH_LOG"'
 wait_for_window || exit 1
 xdotool windowactivate --sync "$WINDOW"

@@ -12,18 +12,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 
-mark() { echo "=== $1" >>"$SPEECH_LOG"; }
-# Waits up to 60 s for a line after the last mark that contains the text.
-heard() {
-    for _ in $(seq 600); do
-        if sed -n '/^=== /h; /^=== /!H; ${x;p}' "$SPEECH_LOG" | grep -qF -- "$1"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "not spoken after '$(grep '^=== ' "$SPEECH_LOG" | tail -n1)': $1" >&2
-    return 1
-}
+source "$(dirname "$0")/orca-heard.sh"
 # Waits until the window says what is asked, or presses a button as an assistive tool does
 # (tests/desktop/atspi-window.py: focused CONTROL, text CONTROL TEXT, press BUTTON, ...).
 window_says() { /usr/bin/python3 "$(dirname "$0")/atspi-window.py" "$app" "$@"; }

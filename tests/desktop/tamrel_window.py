@@ -21,9 +21,10 @@ LINE_BUTTONS = {"Label2": "Button1", "Label4": "Button2", "Label5": "Button4"}
 on_timeout = []
 
 
-def wait_for(what, test, deadline=DEADLINE):
+def wait_for(what, test, deadline=DEADLINE, required=True):
     """Asks test until it answers something true, and returns that; after deadline seconds, fails
-    the script, saying what it waited for."""
+    the script, saying what it waited for, or, when not required, returns False: for what a row of
+    a table checks, so that a row that fails lets the next ones run."""
     end = time.monotonic() + deadline
     while True:
         try:
@@ -33,6 +34,8 @@ def wait_for(what, test, deadline=DEADLINE):
         if answer:
             return answer
         if time.monotonic() > end:
+            if not required:
+                return False
             print("FAIL: waited %d s for %s" % (deadline, what), flush=True)
             for line in on_timeout:
                 print(line, flush=True)
@@ -67,6 +70,16 @@ def clipboard():
 
 def has(node, state):
     return node.getState().contains(state)
+
+
+def hold(holder_program, mode, argument="", selection="CLIPBOARD"):
+    """Starts a holder of the clipboard or the selection (tests/desktop/ClipboardHolder.cpp's
+    program) in a mode, and returns it once it holds it."""
+    holder = subprocess.Popen([holder_program, mode, argument, selection], stdout=subprocess.PIPE,
+                              text=True)
+    if holder.stdout.readline().strip() != "holding the clipboard":
+        sys.exit("FAIL: the holder did not take the selection")
+    return holder
 
 
 class Window:
@@ -187,6 +200,25 @@ class Window:
         self.offer_clipboard(sentinel)
         self.menu_item(LINE_BUTTONS[name], last=False)
         return wait_for("%s copied" % name, lambda: clipboard().replace(sentinel, ""))
+
+    def error_box(self):
+        """The error box's message while one is up; None while none is. The progress window, the
+        other window the program shows, has a bar."""
+        for top in children(self.app):
+            if top is None or top == self.frame or not has(top, pyatspi.STATE_SHOWING):
+                continue
+            nodes = list(walk(top))
+            if any(node.getRoleName() == "progress bar" for node in nodes):
+                continue
+            for node in nodes:
+                if node.getRoleName() == "label" and node.name:
+                    return node.name
+        return None
+
+    def close_box(self):
+        """Closes the error box by its default button, and waits until it is gone."""
+        subprocess.run(["xdotool", "key", "Return"])
+        wait_for("the error box closed", lambda: self.error_box() is None)
 
     def rest(self):
         """Waits until the window is at rest: no long work runs (the window says it is busy while
