@@ -180,6 +180,22 @@ struct Memory {
     long Start = 0, Peak = 0, AfterAll = 0, AfterPastes = 0, BeforeFailure = 0, AfterFailure = 0;
 };
 
+// Runs the application until the window is closed a few slices into its work (or at once once the
+// work has ended), saying "closing" just before.
+int CloseAfterFewSlices(TApplication& app, TForm1& form) {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &form, [&form, &watch] {
+        if (form.WorkSlices() >= 3 || !form.Working()) {
+            watch.stop();
+            std::printf("closing %s\n", form.Working() ? "while pasting" : "after the paste");
+            std::fflush(stdout);
+            form.close();
+        }
+    });
+    watch.start(0);
+    return app.exec();
+}
+
 // The child's part of the closing measure: two full lists, then a paste of count numbers, and at
 // least a million, that the window is closed in the middle of. Says "closing" just before the
 // window is closed.
@@ -197,17 +213,7 @@ int CloseDuringPaste(int argc, char** argv, long long count) {
     QGuiApplication::clipboard()->setText(Numbers(std::max(count, 1000000LL), 7, 1));
     form.Edit1PasteAsList();
     // Closed a few slices into the paste, well before its end.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &form, [&form, &watch] {
-        if (form.WorkSlices() >= 3 || !form.Working()) {
-            watch.stop();
-            std::printf("closing %s\n", form.Working() ? "while pasting" : "after the paste");
-            std::fflush(stdout);
-            form.close();
-        }
-    });
-    watch.start(0);
-    return app.exec();
+    return CloseAfterFewSlices(app, form);
 }
 
 // The holder's part of the measure of closing during a paste that waits: takes the clipboard,
@@ -320,17 +326,7 @@ int CloseDuringPiece(int argc, char** argv, long long count) {
     form.show();
     ClipboardOffer offer(QString(static_cast<qsizetype>(count), u'1'));
     form.Edit1PasteAsList();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &form, [&form, &watch] {
-        if (form.WorkSlices() >= 3 || !form.Working()) {
-            watch.stop();
-            std::printf("closing %s\n", form.Working() ? "while pasting" : "after the paste");
-            std::fflush(stdout);
-            form.close();
-        }
-    });
-    watch.start(0);
-    return app.exec();
+    return CloseAfterFewSlices(app, form);
 }
 
 // The window's part of it: a paste from the silent holder, and the window closed once the paste's
