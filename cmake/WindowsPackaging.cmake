@@ -33,13 +33,23 @@ file(READ ${PROJECT_BINARY_DIR}/LICENSE.configured.txt content)
 string(REPLACE "\n" "\r\n" content "${content}")
 file(WRITE ${package_files}/LICENSE.txt "${utf8_bom}${content}")
 
-# The notices, of what the linked program holds: read from its symbols before it is stripped.
+# The notices, of what the linked program holds: read from the linker's map and from its symbols
+# before it is stripped; and of NSIS, which the installer and the uninstaller are built with.
 set(mingw_copyright /usr/share/doc/mingw-w64-common/copyright)
 set(gcc_copyright /usr/share/doc/g++-mingw-w64-x86-64-posix/copyright)
+set(nsis_copyright /usr/share/doc/nsis/copyright)
+find_program(MAKENSIS makensis REQUIRED)
+execute_process(COMMAND ${MAKENSIS} -VERSION OUTPUT_VARIABLE nsis_version
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX REPLACE "^v" "" nsis_version "${nsis_version}")
 add_custom_command(OUTPUT ${package_files}/NOTICES.txt
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/windows-notices.py notices
-        ${PROJECT_SOURCE_DIR}/data/windows/NOTICES.txt $<TARGET_FILE:tamrel> ${CMAKE_NM}
-        ${mingw_copyright} ${mingw_version} ${gcc_copyright} ${gcc_version}
+        --catalogue ${PROJECT_SOURCE_DIR}/data/windows/NOTICES.txt
+        --program $<TARGET_FILE:tamrel> --nm ${CMAKE_NM} --map ${PROJECT_BINARY_DIR}/tamrel.map
+        --mingw-copyright ${mingw_copyright} --mingw-version ${mingw_version}
+        --gcc-copyright ${gcc_copyright} --gcc-version ${gcc_version}
+        --nsis-copyright ${nsis_copyright} --nsis-version ${nsis_version}
+        --installer-script ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi
         > ${package_files}/NOTICES.txt
     DEPENDS tamrel ${PROJECT_SOURCE_DIR}/data/windows/NOTICES.txt
         ${PROJECT_SOURCE_DIR}/scripts/windows-notices.py

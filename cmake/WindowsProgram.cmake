@@ -38,6 +38,8 @@ set_target_properties(tamrel PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(tamrel PRIVATE
     -Wl,--major-subsystem-version,10 -Wl,--minor-subsystem-version,0
     -Wl,--major-os-version,10 -Wl,--minor-os-version,0 -Wl,--no-insert-timestamp)
+# The linker's map: which libraries the program takes code from, for its notices.
+target_link_options(tamrel PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/tamrel.map)
 foreach(target tamrel window lists)
     target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=tamrel
         -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)

@@ -11,18 +11,25 @@ Windows build changes (scripts/windows-qt.sh builds Debian's qt6-base):
     apt-get source qt6-base && python3 scripts/windows-notices.py catalogue qt6-base-*/ \
         > data/windows/NOTICES.txt
 
-The build writes the NOTICES.txt that ships beside tamrel.exe from it: Qt's licence, those parts
-whose code or data the linked program holds, told by a symbol or a text of each (the program's
-symbol table, before it is stripped), and the mingw-w64 runtime and winpthreads, which every
-program the toolchain links carries, with their licences from Debian's copyright file; and, told
-the same way, the mingw-w64 runtime's number formatting (gdtoa) and GCC's runtime libraries
-(libstdc++ and libgcc), with the GCC Runtime Library Exception from the compiler's copyright file:
+The build writes the NOTICES.txt that ships beside tamrel.exe from it. What the program takes
+code from is read from the linker's map: every library and object file linked in must be one that
+LINKED below names, with the notice that covers it, or the build stops and says which. Then come
+Qt's licence; those parts of other projects that Qt builds in and whose code or data the linked
+program holds, told by a symbol or a text of each (the program's symbol table, before it is
+stripped); the mingw-w64 runtime (with its number formatting, gdtoa, when the program holds it)
+and winpthreads, with their licences from Debian's copyright file; GCC's runtime libraries, each
+named as the map gives it, with the GCC Runtime Library Exception from the compiler's copyright
+file; and NSIS, whose code the installer and the uninstaller are built on, with the compression
+module that the installer's script chooses, from NSIS's copyright file:
 
-    python3 scripts/windows-notices.py notices CATALOGUE PROGRAM.exe NM MINGW_COPYRIGHT \
-        MINGW_VERSION GCC_COPYRIGHT GCC_VERSION > NOTICES.txt
+    python3 scripts/windows-notices.py notices --catalogue CATALOGUE --program PROGRAM.exe \
+        --nm NM --map PROGRAM.map --mingw-copyright FILE --mingw-version VERSION \
+        --gcc-copyright FILE --gcc-version VERSION --nsis-copyright FILE \
+        --nsis-version VERSION --installer-script installer.nsi > NOTICES.txt
 
 The result is UTF-8 with one byte-order mark, at its start, and Windows line ends.
 """
+import argparse
 import json
 import os
 import re
@@ -142,10 +149,60 @@ def debian_licence(copyright_text, name):
     raise SystemExit("no text of the %s licence in the copyright file" % name)
 
 
+# What the program may take code from, as the linker's map names it (an archive, or an object file
+# given to the linker), and the notice that covers it: tamrel (the program's own, none), qt,
+# mingw-w64, winpthreads or gcc. Anything else in the map stops the build.
+LINKED = [
+    (r"liblists\.a|libwindow\.a|libclipboard_transfer\.a", "tamrel"),
+    (r"main\.cpp\.obj|mocs_compilation\.cpp\.obj|tamrel\.rc\.res", "tamrel"),
+    (r"qrc_(icon_png|qt_conf)\.cpp\.obj", "tamrel"),
+    # Qt's own Russian texts, built in as a resource.
+    (r"qrc_qt_translation\.cpp\.obj", "qt"),
+    (r"libQt6\w+\.a|libq\w+\.a|Q\w+Plugin_init\.cpp\.obj|qrc_\w+\.cpp\.obj", "qt"),
+    (r"crt2\.o|libmingw32\.a|libmingwex\.a|libmsvcrt\.a|libmoldname\.a", "mingw-w64"),
+    # Windows's own libraries, through the import libraries of the mingw-w64 runtime.
+    (r"lib(advapi32|authz|comdlg32|d2d1|d3d11|d3d9|dwmapi|dwrite|dxgi|dxguid|gdi32|imm32|"
+     r"kernel32|mpr|netapi32|ole32|oleaut32|runtimeobject|shcore|shell32|shlwapi|"
+     r"synchronization|user32|userenv|uuid|uxtheme|version|winmm|winspool|ws2_32|wtsapi32)\.a",
+     "mingw-w64"),
+    (r"libpthread\.a|libwinpthread\.a", "winpthreads"),
+    (r"crtbegin\.o|crtend\.o|libgcc\.a|libgcc_eh\.a|libstdc\+\+\.a|libssp\.a|"
+     r"libssp_nonshared\.a", "gcc"),
+]
+
+
+def linked(map_text):
+    """The archives the linker took members from and the object files it was given, by file
+    name, each with the notice of LINKED that covers it."""
+    names = set()
+    section = map_text.split("\nAllocating common symbols", 1)[0]
+    section = section.split("\nDiscarded input sections", 1)[0]
+    if section.startswith("Archive member included"):
+        for line in section.split("\n")[1:]:
+            m = re.match(r"(\S+)\([^()]*\)$", line)
+            if m:
+                names.add(os.path.basename(m.group(1)))
+    for line in map_text.split("\n"):
+        m = re.match(r"LOAD (\S+\.(?:o|obj|res))$", line)
+        if m:
+            names.add(os.path.basename(m.group(1)))
+    if not names:
+        raise SystemExit("the linker's map names nothing linked: is it a map of GNU ld?")
+    covered = {}
+    for name in sorted(names):
+        for pattern, notice in LINKED:
+            if re.fullmatch(pattern, name):
+                covered[name] = notice
+                break
+        else:
+            raise SystemExit("tamrel.exe takes code from %s, which no notice covers: add it to "
+                             "LINKED in scripts/windows-notices.py, with its notice" % name)
+    return covered
+
+
 # The toolchain's own runtimes that a program may hold, told by its symbols.
 GDTOA = r"\b__gdtoa\b|\b__g_dfmt\b|\b__strtodg\b"
 GDTOA_DAVID_GAY = r"\b__strtodnrp\b|\b__strtod\b"
-GCC_RUNTIME = r"\b__cxa_throw\b|\b_Unwind_RaiseException\b|\b__gxx_personality_\w+\b"
 
 
 def gcc_exception(copyright_text):
@@ -164,54 +221,112 @@ def holds(program, nm, kind, pattern, symbols, texts):
     return pattern.encode() in texts
 
 
-def notices(catalogue_path, program, nm, copyright_path, mingw_version, gcc_copyright_path,
-            gcc_version):
-    qt, by_id = blocks(read(catalogue_path))
-    symbols = subprocess.run([nm, "-C", program], check=True, capture_output=True,
+def copyright_field(copyright_text, files):
+    """The Copyright field of the Files paragraph of a Debian copyright file, one holder a line."""
+    m = re.search(r"^Files: %s\n((?: .*\n)*)Copyright: (.*\n(?: .*\n)*)" % re.escape(files),
+                  copyright_text + "\n", re.M)
+    if not m:
+        raise SystemExit("no Files: %s paragraph in the copyright file" % files)
+    return [line.strip() for line in m.group(2).split("\n") if line.strip()]
+
+
+# The compression modules of NSIS, as its script chooses one, with the paragraph of NSIS's
+# copyright file that covers it and the licence it is under there.
+NSIS_COMPRESSORS = {
+    "lzma": ("Source/7zip/*", "lzma-cpl-exception", "LZMA",
+             "Common Public License version 1.0, with a special exception for the LZMA "
+             "compression module"),
+    "bzip2": ("Source/bzip2/*", "bzip2-libbzip-2010", "bzip2", "the bzip2 licence"),
+}
+
+
+def nsis(copyright_text, version, script):
+    """The notice of NSIS: its code in the installer and the uninstaller, with its plug-ins and
+    pictures, and the compression module the script chooses (zlib's is NSIS's own licence)."""
+    m = re.search(r"^SetCompressor(?:\s+/\w+)*\s+(\w+)", script, re.M | re.I)
+    compressor = m.group(1).lower() if m else "zlib"
+    out = [
+        "NSIS %s (Debian's nsis)" % version,
+        "The code of the installer and of the uninstaller (Uninstall.exe) that its scripts are",
+        "built into, its plug-ins and the pictures of its pages.",
+        "Copyright: " + "\n  ".join(copyright_field(copyright_text, "*")),
+        "Licence: zlib",
+        "",
+        debian_licence(copyright_text, "Zlib"),
+    ]
+    if compressor != "zlib":
+        if compressor not in NSIS_COMPRESSORS:
+            raise SystemExit("the installer is compressed with %s, which has no notice: add it to "
+                             "NSIS_COMPRESSORS in scripts/windows-notices.py" % compressor)
+        files, licence, name, said = NSIS_COMPRESSORS[compressor]
+        out += [
+            "",
+            "The %s decompressor in them, NSIS's %s compression module." % (name, name),
+            "Copyright: " + "\n  ".join(copyright_field(copyright_text, files)),
+            "Licence: " + said,
+            "",
+            debian_licence(copyright_text, licence),
+        ]
+    return out
+
+
+def notices(args):
+    qt, by_id = blocks(read(args.catalogue))
+    program = args.program
+    covered = linked(read(args.map))
+    symbols = subprocess.run([args.nm, "-C", program], check=True, capture_output=True,
                              text=True, errors="replace").stdout
     with open(program, "rb") as f:
         texts = f.read()
-    copyright_text = read(copyright_path)
+    copyright_text = read(args.mingw_copyright)
+    mingw_version = args.mingw_version
     out = [
         "Third-party software in Tamrel for Windows",
         "",
         "tamrel.exe contains the Qt libraries (Qt Core, Qt Gui, Qt Widgets and the Windows",
         "platform plugin) linked statically, the parts of other projects that Qt builds into",
         "them and that the program holds, and the runtime of the mingw-w64 toolchain it was",
-        "built with. Each is listed below with its licence. Tamrel's own licence, and how to",
-        "relink Tamrel with a changed Qt, are in LICENSE.txt.",
+        "built with. The installer and the uninstaller (Uninstall.exe) are built with NSIS.",
+        "Each is listed below with its licence. Tamrel's own licence, and how to relink Tamrel",
+        "with a changed Qt, are in LICENSE.txt.",
         "",
         RULE,
         qt,
     ]
     held = []
     for part, kind, pattern in PARTS:
-        if not holds(program, nm, kind, pattern, symbols, texts):
+        if not holds(program, args.nm, kind, pattern, symbols, texts):
             continue
         if part not in by_id:
             raise SystemExit("tamrel.exe holds %s, for which the catalogue has no notice: write "
                              "it again from the Qt source (see the script's help)" % part)
         out += ["", RULE, by_id[part]]
         held.append(part)
-    out += [
-        "", RULE,
-        "mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
-        "The start-up code and C runtime support of every program the mingw-w64 toolchain links.",
-        "Copyright (c) 2009-2016 the mingw-w64 project. Parts of it are in the public domain.",
-        "Licence: Zope Public License 2.1",
-        "",
-        debian_licence(copyright_text, "ZPL-2.1"),
-        "", RULE,
-        "winpthreads %s (Debian's mingw-w64)" % mingw_version,
-        "POSIX threads for Windows, which the C++ library's threads are built on.",
-        "Copyright (c) 2011-2016 the mingw-w64 project; pthread.h and pthread_compat.h",
-        "Copyright (c) 2010 Lockless Inc.",
-        "Licence: MIT (expat); BSD-3-Clause for pthread.h and pthread_compat.h",
-        "",
-        debian_licence(copyright_text, "expat"),
-        "",
-        debian_licence(copyright_text, "BSD-3-clause-Lockless"),
-    ]
+    notices_linked = set(covered.values())
+    if "mingw-w64" in notices_linked:
+        out += [
+            "", RULE,
+            "mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
+            "The start-up code and C runtime support of every program the mingw-w64 toolchain",
+            "links, and the import libraries through which it calls Windows's own libraries.",
+            "Copyright (c) 2009-2016 the mingw-w64 project. Parts of it are in the public domain.",
+            "Licence: Zope Public License 2.1",
+            "",
+            debian_licence(copyright_text, "ZPL-2.1"),
+        ]
+    if "winpthreads" in notices_linked:
+        out += [
+            "", RULE,
+            "winpthreads %s (Debian's mingw-w64)" % mingw_version,
+            "POSIX threads for Windows, which the C++ library's threads are built on.",
+            "Copyright (c) 2011-2016 the mingw-w64 project; pthread.h and pthread_compat.h",
+            "Copyright (c) 2010 Lockless Inc.",
+            "Licence: MIT (expat); BSD-3-Clause for pthread.h and pthread_compat.h",
+            "",
+            debian_licence(copyright_text, "expat"),
+            "",
+            debian_licence(copyright_text, "BSD-3-clause-Lockless"),
+        ]
     if re.search(GDTOA, symbols, re.M):
         out += ["", RULE] + [
             "gdtoa in the mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
@@ -230,19 +345,23 @@ def notices(catalogue_path, program, nm, copyright_path, mingw_version, gcc_copy
                 "",
                 debian_licence(copyright_text, "David-Gay"),
             ]
-    if re.search(GCC_RUNTIME, symbols, re.M):
+    gcc = sorted(name for name, notice in covered.items() if notice == "gcc")
+    if gcc:
         out += ["", RULE] + [
-            "GCC runtime libraries %s: libstdc++ and libgcc (Debian's gcc-mingw-w64)" % gcc_version,
-            "The C++ standard library, and the support for exceptions and for arithmetic that",
-            "the compiler's code calls.",
+            "GCC runtime libraries %s (Debian's gcc-mingw-w64): %s" % (args.gcc_version,
+                                                                    ", ".join(gcc)),
+            "The C++ standard library, the support for exceptions, for arithmetic and for the",
+            "stack protector that the compiler's code calls, and its start and end code.",
             "Copyright (C) Free Software Foundation, Inc.",
             "Licence: GNU General Public License version 3 (its text is given with Qt's above),",
             "with the GCC Runtime Library Exception, version 3.1, which follows.",
             "",
-            gcc_exception(read(gcc_copyright_path)),
+            gcc_exception(read(args.gcc_copyright)),
         ]
-        held.append("the GCC runtime libraries")
-    print("Notices written for: Qt, %s, the mingw-w64 runtime and winpthreads"
+        held.append("the GCC runtime libraries (%s)" % ", ".join(gcc))
+    out += ["", RULE] + nsis(read(args.nsis_copyright), args.nsis_version,
+                             read(args.installer_script))
+    print("Notices written for: Qt, %s, the mingw-w64 runtime, winpthreads and NSIS"
           % ", ".join(held), file=sys.stderr)
     return "\n".join(out)
 
@@ -250,8 +369,13 @@ def notices(catalogue_path, program, nm, copyright_path, mingw_version, gcc_copy
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "catalogue":
         sys.stdout.write(catalogue(sys.argv[2]) + "\n")
-    elif len(sys.argv) == 9 and sys.argv[1] == "notices":
-        text = notices(*sys.argv[2:9]) + "\n"
+    elif len(sys.argv) > 1 and sys.argv[1] == "notices":
+        parser = argparse.ArgumentParser(prog="windows-notices.py notices", usage=__doc__)
+        for name in ("catalogue", "program", "nm", "map", "mingw-copyright", "mingw-version",
+                     "gcc-copyright", "gcc-version", "nsis-copyright", "nsis-version",
+                     "installer-script"):
+            parser.add_argument("--" + name, required=True)
+        text = notices(parser.parse_args(sys.argv[2:])) + "\n"
         sys.stdout.buffer.write(b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8"))
     else:
         raise SystemExit(__doc__)

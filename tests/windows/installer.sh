@@ -221,11 +221,14 @@ for part in 'MIT licence' 'GNU Lesser General Public License version 3' \
     grep -qF "$part" "$user_folder/LICENSE.txt" || fail "LICENSE.txt lacks «$part»"
 done
 # What the program holds is listed, and nothing else: Qt's Markdown reader and MIME database are
-# not built in; the mingw-w64 runtime with its gdtoa, winpthreads and GCC's runtime libraries are.
+# not built in; the mingw-w64 runtime with its gdtoa, winpthreads and GCC's runtime libraries,
+# its stack protector among them, are; and NSIS, with its LZMA decompressor, is the installer's
+# and the uninstaller's own code.
 for part in 'GNU LESSER GENERAL PUBLIC LICENSE' 'GNU GENERAL PUBLIC LICENSE' 'zlib' 'LibPNG' \
     'PCRE2' 'Freetype' 'HarfBuzz' 'Decimal-Binary Conversion' 'TinyCBOR' 'Unicode' \
-    'mingw-w64 runtime' 'winpthreads' 'Zope Public License' 'libstdc++ and libgcc' \
-    'GCC RUNTIME LIBRARY EXCEPTION' 'gdtoa' 'Lucent Technologies'; do
+    'mingw-w64 runtime' 'winpthreads' 'Zope Public License' 'libstdc++.a' 'libgcc.a' 'libssp.a' \
+    'GCC RUNTIME LIBRARY EXCEPTION' 'gdtoa' 'Lucent Technologies' 'NSIS 3' 'The zlib License' \
+    'LZMA compression module' 'UNDER THE TERMS OF THIS COMMON PUBLIC LICENSE'; do
     grep -qF "$part" "$user_folder/NOTICES.txt" || fail "NOTICES.txt lacks «$part»"
 done
 for part in 'MD4C' 'shared-mime-info'; do
