@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -38,11 +37,9 @@ public:
     // runs do.
     void Run(const TIntList& first, const TIntList& second, TIntList& matches, TIntList& result,
              TIntersectionSpace* space = nullptr) {
-        std::unique_ptr<TIntersectionRun> owned =
-            space != nullptr
-                ? std::make_unique<TIntersectionRun>(first, second, MatchesCeiling, *space)
-                : std::make_unique<TIntersectionRun>(first, second, MatchesCeiling);
-        TIntersectionRun& run = *owned;
+        // Without one, a workspace of the run's own, which goes back to the system with it.
+        TIntersectionSpace fresh;
+        TIntersectionRun run(first, second, MatchesCeiling, space != nullptr ? *space : fresh);
         lap_ = Clock::now();
         // In parts of some thousand elements, each timed for the step it starts in.
         while (run.Step() != TIntersectionStep::Done) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Values laid out in order, in blocks of a fixed size: growing never moves what is there, so that
@@ -104,12 +103,11 @@ struct TListLengths {
 // The run reads first and second, which must not change until it ends, and builds the new
 // matches and result aside: nothing the caller holds changes until Commit. A run dropped before
 // that leaves every list as it was. It lays out its workspace in space, which the caller may keep
-// for the next run; without one given, the run has its own, which goes back to the system with it.
+// for the next run.
 class TIntersectionRun {
 public:
     TIntersectionRun(const TIntList& first, const TIntList& second, std::size_t ceiling,
                      TIntersectionSpace& space, TListLengths lengths = {});
-    TIntersectionRun(const TIntList& first, const TIntList& second, std::size_t ceiling);
     TIntersectionRun(const TIntersectionRun&) = delete;
     TIntersectionRun& operator=(const TIntersectionRun&) = delete;
 
@@ -156,7 +154,6 @@ private:
     const TIntList& second_;
     std::size_t ceiling_;
     TListLengths lengths_;
-    std::unique_ptr<TIntersectionSpace> ownSpace_;
     TIntersectionSpace& space_;
     TIntersectionStep step_ = TIntersectionStep::CopySecond;
     // Where the current step stands: a node of the list it walks, an index into the workspace,

@@ -72,7 +72,8 @@ TEST_P(RunInParts, GivesTheSameListsAsAtOnce) {
     Fill(second, c.Second);
     Fill(matches, {98});
     Fill(result, {99});
-    TIntersectionRun run(first, second, MatchesCeiling);
+    TIntersectionSpace space;
+    TIntersectionRun run(first, second, MatchesCeiling, space);
     std::size_t parts = 0;
     while (!run.Advance(units)) {
         ++parts;
@@ -124,7 +125,8 @@ protected:
 
 TEST_P(RunDropped, AfterSomeParts) {
     {
-        TIntersectionRun run(first, second, MatchesCeiling);
+        TIntersectionSpace space;
+        TIntersectionRun run(first, second, MatchesCeiling, space);
         for (std::size_t i = 0; i < GetParam(); ++i) {
             run.Advance(1);
         }
@@ -135,7 +137,8 @@ TEST_P(RunDropped, AfterSomeParts) {
 }
 
 TEST_P(RunDropped, WhenMemoryRunsOut) {
-    TIntersectionRun run(first, second, MatchesCeiling);
+    TIntersectionSpace space;
+    TIntersectionRun run(first, second, MatchesCeiling, space);
     FailAllocationAfter(GetParam());
     bool failed = false;
     try {

@@ -62,10 +62,10 @@ inline int CompareWithReference(const TRandomShape& shape) {
         Fill(result, {round});
         Fill(expectedResult, {round});
 
+        TIntersectionSpace fresh;
         const bool found =
-            shape.KeptSpace
-                ? TIntersectionRun(first, second, shape.Ceiling, space).Finish(matches, result)
-                : TIntersectionRun(first, second, shape.Ceiling).Finish(matches, result);
+            TIntersectionRun(first, second, shape.Ceiling, shape.KeptSpace ? space : fresh)
+                .Finish(matches, result);
         const bool expected = ReferenceIntersection(first, second, expectedMatches, expectedResult);
 
         const auto fail = [&](const char* what) {
