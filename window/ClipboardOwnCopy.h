@@ -3,7 +3,7 @@
 // The program's own copy on the clipboard, for the files that put it there and read it back: the
 // data Qt holds for it, and its text, UTF-8, kept beside it for as long as Qt holds the data.
 
-#include "ClipboardRead.h"
+#include "ClipboardText.h"
 
 #include <QByteArray>
 #include <QClipboard>
