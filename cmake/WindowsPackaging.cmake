@@ -53,6 +53,7 @@ add_custom_command(OUTPUT ${package_files}/NOTICES.txt
         > ${package_files}/NOTICES.txt
     DEPENDS tamrel ${PROJECT_SOURCE_DIR}/data/windows/NOTICES.txt
         ${PROJECT_SOURCE_DIR}/scripts/windows-notices.py
+        ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi
     VERBATIM)
 
 # The released program: stripped, with its time stamps and the build's folders left out, so that
@@ -106,21 +107,26 @@ add_custom_command(OUTPUT ${zip_file}
 add_custom_target(zip DEPENDS ${zip_file})
 
 # The installer: the released program and the two texts, packed by makensis.
-find_program(MAKENSIS makensis REQUIRED)
 set(installer ${PROJECT_BINARY_DIR}/tamrel-${PROJECT_VERSION}-windows-x64.exe)
 set(homepage_define)
 if(TAMREL_HOMEPAGE)
     set(homepage_define -DHOMEPAGE=${TAMREL_HOMEPAGE})
 endif()
-# An installer written to output, with the defines given after it.
+# An installer written to output, with the defines given after it, and the uninstaller it carries,
+# built from the same script with the same defines beside it.
 function(tamrel_installer output)
+    cmake_path(REPLACE_EXTENSION output LAST_ONLY .uninstaller.exe OUTPUT_VARIABLE uninstaller)
+    set(script ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi)
+    set(makensis ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+        -DFILES=${package_files} -DICON=${PROJECT_BINARY_DIR}/window/icon/tamrel.ico ${ARGN})
+    add_custom_command(OUTPUT ${uninstaller}
+        COMMAND ${makensis} -DUNINSTALLER -DOUTFILE=${uninstaller} ${script}
+        DEPENDS ${script} ${PROJECT_BINARY_DIR}/window/icon/tamrel.ico
+        VERBATIM)
     add_custom_command(OUTPUT ${output}
-        COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
-            -DVERSION=${PROJECT_VERSION} -DFILES=${package_files}
-            -DICON=${PROJECT_BINARY_DIR}/window/icon/tamrel.ico ${ARGN}
-            -DOUTFILE=${output} ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi
+        COMMAND ${makensis} -DUNINSTALLER_FILE=${uninstaller} -DOUTFILE=${output} ${script}
         DEPENDS package_files ${package_files}/tamrel.exe ${package_files}/NOTICES.txt
-            ${PROJECT_SOURCE_DIR}/data/windows/installer.nsi ${package_files}/LICENSE.txt
+            ${script} ${package_files}/LICENSE.txt ${uninstaller}
         VERBATIM)
 endfunction()
 tamrel_installer(${installer} ${homepage_define})

@@ -36,10 +36,13 @@ setup_key() {
     [ -n "$window" ] || fail "no window titled «${2:-Tamrel $version}» to press $1 in"
     xdotool windowactivate --sync "$window" key "$1"
 }
-# How many of this prefix's processes run the program named (a file name, as a pattern).
+# How many of this prefix's processes run the program named (a file name, as a pattern): the
+# first word of each one's command line, which may hold blanks (C:\Program Files\...).
 running() {
-    local pid count=0
-    for pid in $(pgrep -u "$(id -u)" -f "^[^ ]*[\\/]$1( |\$)"); do
+    local pid count=0 program
+    for pid in $(pgrep -u "$(id -u)" -f "[\\/]$1"); do
+        program=$({ tr '\0' '\n' <"/proc/$pid/cmdline" | head -n1; } 2>/dev/null)
+        [[ $program =~ [\\/]$1$ ]] || continue
         { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
             count=$((count + 1))
     done
@@ -96,17 +99,20 @@ wine "$installer" /S /AllUsers || fail "the install for all users, with the righ
 [ -f "$machine_folder/tamrel.exe" ] || fail "nothing was installed for all users"
 location='C:\Program Files\Tamrel'
 status=0
-TAMREL_TEST_STANDARD_USER=1 run_line "\"$location\\Uninstall.exe\" /S _?=$location" || status=$?
+TAMREL_TEST_STANDARD_USER=1 run_line "\"$location\\Uninstall.exe\" /S /LOG=C:\\tamrel.log" || status=$?
 [ $status -eq 4 ] || fail "the silent uninstall for all users without the rights: status $status, not 4: $line_output"
+grep -q '  status 4: ' "$WINEPREFIX/drive_c/tamrel.log" ||
+    fail "the silent uninstall without the rights logged: $(cat "$WINEPREFIX/drive_c/tamrel.log")"
+rm -f "$WINEPREFIX/drive_c/tamrel.log"
 [ -f "$machine_folder/tamrel.exe" ] && wine reg query "$uninstall_key" >/dev/null 2>&1 ||
     fail "the silent uninstall for all users without the rights took something away"
 start_wine_desktop
 TAMREL_TEST_STANDARD_USER=1 wine "$machine_folder/Uninstall.exe" &
 first=$!
 wait_for_text "Click Uninstall to start the uninstallation" || fail "no confirmation page"
-# The uninstaller's own copy in the temporary folder waits for the one it started with the rights.
-[ "$(running 'Un\.exe')" -eq 2 ] ||
-    fail "$(running 'Un\.exe') uninstallers run, not the copy and the one it started with the rights"
+# The uninstaller started waits, hidden, for the one it started with the rights.
+[ "$(running 'Uninstall\.exe')" -eq 2 ] ||
+    fail "$(running 'Uninstall\.exe') uninstallers run, not the first and the one it started with the rights"
 setup_key Escape "Tamrel Uninstall"
 status=0
 wait "$first" || status=$?
@@ -116,7 +122,7 @@ wineserver -w
 [ -f "$machine_folder/tamrel.exe" ] && wine reg query "$uninstall_key" >/dev/null 2>&1 ||
     fail "the cancelled uninstall for all users took something away"
 # Taken away with the rights, as the administrator does it.
-run_line "\"$location\\Uninstall.exe\" /S _?=$location" ||
+run_line "\"$location\\Uninstall.exe\" /S" ||
     fail "the uninstall with the rights ended with $?: $line_output"
 wait_until "the uninstaller's copy to take the folder away" test ! -e "$machine_folder"
 wineserver -w

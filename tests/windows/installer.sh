@@ -3,7 +3,8 @@
 #  1. the program's version resource, manifest and header, read back with mingw's tools, and no
 #     path of the machine it was built on among its bytes;
 #  2. the installer in Russian on a Russian system, page by page, its licence page showing
-#     Tamrel's licence, and the program started from its last page;
+#     Tamrel's licence, and the program started from its last page; then the uninstaller, page by
+#     page;
 #  3. a silent install for the current user: the files with their licence and notices, the
 #     Start-menu shortcut, the uninstall entry with its values and types, the uninstaller's
 #     version, a user's run of the installed program, and --version and an unknown argument
@@ -13,15 +14,18 @@
 #  5. an install into a folder of the user's choice, with a blank and Cyrillic letters in its
 #     name, upgraded in place by a second run that leaves nothing behind; then a table of command
 #     lines (switches unknown or in conflict, /D= in each form not taken, /?, a file held open by
-#     another program, files that cannot be written or put in place, the quiet uninstall) with the
-#     status and the state each must end with; by hand, an upgrade whose file cannot be written,
+#     another program, files that cannot be written or put in place, the uninstaller by its path
+#     and by the quiet uninstall command, a log asked for) with the status and the state each must
+#     end with, and what the log says; by hand, an upgrade whose file cannot be written,
 #     stopped or skipped; and an install beside another program's setup, which it does not wait
 #     for;
 #  6. with Tamrel running: a silent upgrade and a silent uninstall change nothing and say so by
 #     their status; the uninstaller run by hand asks to close Tamrel and, once it is closed,
-#     finishes; a reinstall right after an uninstall waits for it and installs whole;
+#     finishes; a reinstall right after an uninstall waits for it and installs whole; the
+#     uninstallers' copies left in the temporary folder go with the next setup;
 #  7. the refusal on a Windows older than 10.
-# With TAMREL_SCREENSHOTS set to a folder, pictures of the installer's pages go there.
+# With TAMREL_SCREENSHOTS set to a folder, pictures of the installer's and the uninstaller's pages
+# go there.
 # Usage: installer.sh INSTALLER.exe PROGRAM.exe WINDOW_TEXT.exe   (WINEPREFIX: the prefix to
 # install into; WINDOW_TEXT.exe: tests/windows/WindowText.cpp, built, with hold_file.exe,
 # tests/windows/HoldFile.cpp, beside it)
@@ -47,6 +51,7 @@ machine_folder="$drive/Program Files/Tamrel"
 user_menu="$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tamrel.lnk"
 machine_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Tamrel.lnk"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamrel'
+user_location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
 version=$(basename "$installer" | sed -n 's/^tamrel-\(.*\)-windows-x64\.exe$/\1/p')
 
 # A value of a key as "TYPE DATA", the way `reg query` writes it, or nothing. Read from an
@@ -74,8 +79,8 @@ has_key() { wine reg query "$1" >/dev/null 2>&1; }
 # The files a folder holds, one name a line, sorted.
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 expected_files=$(printf '%s\n' LICENSE.txt NOTICES.txt Uninstall.exe tamrel.exe | sort)
-# Waits until no uninstaller of Tamrel works any more: the one started returns at once, having
-# copied itself away (into a folder ~nsu*.tmp) and started its copy, which does the work.
+# Waits until no uninstaller of Tamrel works any more: the one started returns once its work is
+# done, and leaves a copy of itself (in a folder ~nsuTamrel*.tmp) to take its own file away.
 # Only this test's own: the machine is shared, and another Wine prefix's uninstallers are not
 # this test's to wait for.
 uninstaller_works() {
@@ -99,18 +104,23 @@ await_uninstaller() {
     done
     fail "an uninstaller still works after a minute"
 }
-# Runs the uninstaller of the installation in folder silently and waits until it is done.
+# Runs the uninstaller of the installation in folder silently and waits until it is done; fails
+# unless it ends with 0.
 uninstall() {
-    wine "$1/Uninstall.exe" /S
+    local status=0
+    wine "$1/Uninstall.exe" /S || status=$?
     await_uninstaller
     wineserver -w
+    [ $status -eq 0 ] || fail "the silent uninstall of $1 ended with status $status"
 }
 
 # What an earlier run that failed half way left in the prefix goes first.
 for folder in "$user_folder" "$machine_folder" "$drive/Мои программы/Tamrel" "$drive/Tools/Tamrel"* \
     "$drive/Tamrel" "$drive/My Tools/Tamrel" "$drive/Kept/Tamrel"; do
     if [ -f "$folder/Uninstall.exe" ]; then
-        uninstall "$folder"
+        wine "$folder/Uninstall.exe" /S || true
+        await_uninstaller
+        wineserver -w
     fi
     rm -rf "$folder"
 done
@@ -195,14 +205,36 @@ wait_for_window Tamrel 60 || fail "the last page did not start Tamrel"
 xdotool windowactivate --sync "$WINDOW" key alt+F4
 wait "$setup" || fail "the installer ended with status $?"
 wait_for_no_window Tamrel 60 || fail "Tamrel, started from the last page, did not close"
-stop_xvfb
-wineserver -w
 [ "$(listing "$user_folder")" = "$expected_files" ] || fail "the installer in Russian installed: $(listing "$user_folder")"
 sed '1s/^\xEF\xBB\xBF//' "$user_folder/LICENSE.txt" | tr -d '\r' >"$work/licence.txt"
 diff -q <(grep -v '^$' "$work/page.txt") <(grep -v '^$' "$work/licence.txt") >/dev/null ||
     fail "the licence page does not show LICENSE.txt: $(head -c 300 "$work/page.txt")"
-uninstall "$user_folder"
-echo "installer: in Russian, its licence page shows LICENSE.txt, and its last page starts Tamrel"
+# The uninstaller in Russian, page by page: what it takes away and from where, then its end.
+title="Удаление Tamrel"
+LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$user_folder/Uninstall.exe" &
+setup=$!
+window=
+for _ in $(seq 120); do
+    for id in $(xdotool search --onlyvisible --name "Tamrel" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" | sed 's/ *$//')" = "$title" ] && window=$id
+    done
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || fail "no uninstaller window titled «$title»"
+page "Нажмите «Удалить», чтобы начать удаление" uninstall-confirm
+shown_text | grep -qxF "  Edit: $user_location" ||
+    fail "the uninstaller does not show its folder: $(shown_text | grep Edit)"
+next # «Удалить»
+page "Tamrel удалена с компьютера." uninstall-done
+next # «Закрыть»
+wait "$setup" || fail "the uninstaller in Russian ended with status $?"
+stop_xvfb
+await_uninstaller
+wineserver -w
+[ ! -e "$user_folder" ] || fail "left after the uninstaller in Russian: $(listing "$user_folder")"
+echo "installer: in Russian, its licence page shows LICENSE.txt, its last page starts Tamrel, and"\
+    "the uninstaller says what it takes away, from where, and that it has"
 
 # --- 3. For the current user, silently ------------------------------------------------------
 wine "$installer" /S || fail "the silent install ended with status $?"
@@ -256,7 +288,7 @@ check_value "$key" Publisher "REG_SZ Tamrel developers"
 check_value "$key" InstallLocation "REG_SZ $location"
 check_value "$key" DisplayIcon "REG_SZ $location\\tamrel.exe"
 check_value "$key" UninstallString "REG_SZ \"$location\\Uninstall.exe\""
-check_value "$key" QuietUninstallString "REG_SZ \"$location\\Uninstall.exe\" /S _?=$location"
+check_value "$key" QuietUninstallString "REG_SZ \"$location\\Uninstall.exe\" /S"
 check_value "$key" NoModify "REG_DWORD 0x1"
 check_value "$key" NoRepair "REG_DWORD 0x1"
 # No home page is given: the entry names none.
@@ -352,7 +384,9 @@ echo "installer: upgraded in place in «$custom», nothing left behind"
 # (By hand, the upgrade of «staging» is checked after the table.)
 #   after:   none, user (installed there, whole), or same (the installation byte for byte as before)
 # SETUP stands for the installer, QUIET for the uninstall entry's QuietUninstallString, UNINSTALL
-# for the installed uninstaller run where it stands. Columns are parted by «|».
+# for the installed uninstaller by its path, as an administrator writes it, USER for the folder of
+# the installation for the user, LOGFILE for a log in a folder whose name has a blank, quoted.
+# Columns are parted by «|».
 statuses='
 none    | SETUP /S /bogus                        | 6  | none
 none    | SETUP /S /AllUsers /CurrentUser        | 6  | none
@@ -372,20 +406,33 @@ user    | SETUP /S /D=C:\Tools\Tamrel            | 7  | same
 user    | UNINSTALL /S /bogus                    | 6  | same
 user    | UNINSTALL /s /bogus                    | 6  | same
 user    | UNINSTALL /S/bogus                     | 6  | same
+user    | UNINSTALL /S /D=C:\Tools\Tamrel        | 6  | same
+user    | UNINSTALL /S /?                        | 6  | same
+user    | UNINSTALL /S                           | 0  | none
+user    | UNINSTALL /s                           | 0  | none
+user    | UNINSTALL /S _?=USER                   | 0  | none
 held    | SETUP /S                               | 10 | same
 held    | QUIET                                  | 10 | same
+held    | UNINSTALL /S                           | 10 | same
 newer   | SETUP /S                               | 13 | same
 newer   | SETUP /S /AllowDowngrade               | 0  | user
 heldexe | SETUP /S                               | 10 | same
 heldexe | QUIET                                  | 10 | same
+heldexe | UNINSTALL /S                           | 10 | same
 staging | SETUP /S                               | 11 | same
 aside   | SETUP /S                               | 11 | same
 blocked | SETUP /S /D=C:\Tools\Tamrel            | 11 | none
 leftover | QUIET                                 | 0  | none
 heldleft | QUIET                                 | 11 | listed
+heldleft | UNINSTALL /S                          | 11 | listed
 user    | QUIET                                  | 0  | none
+none    | SETUP /S /LOG=LOGFILE                  | 0  | user
+none    | SETUP /S /bogus /LOG=LOGFILE           | 6  | none
+newer   | SETUP /S /LOG=LOGFILE                  | 13 | same
+held    | UNINSTALL /S /LOG=LOGFILE              | 10 | same
+user    | QUIET /LOG=LOGFILE                     | 0  | none
+none    | SETUP /S /LOG=C:\nowhere\tamrel.log    | 6  | none
 '
-user_location='C:\users\'"$user"'\AppData\Local\Programs\Tamrel'
 # The installation as it stands: its files with their sums, its entry and its shortcut.
 state_of() {
     (cd "$user_folder" 2>/dev/null && sha256sum -- * 2>/dev/null)
@@ -446,8 +493,12 @@ while IFS='|' read -r before command want after; do
     line=${line/SETUP/$setup_exe}
     line=${line/QUIET/$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')}
     line=${line/UNINSTALL/$user_location\\Uninstall.exe}
+    line=${line/USER/$user_location}
+    line=${line/LOGFILE/\"C:\\Tamrel logs\\tamrel.log\"}
+    log="$drive/Tamrel logs/tamrel.log"
+    mkdir -p "$drive/Tamrel logs"
+    rm -f "$log"
     line=${line//TAB/$'\t'}
-    [[ $command != UNINSTALL* ]] || line="$line _?=$user_location"
     status=0
     run_line "$line" || status=$?
     # What is checked is the state the command returned with, before anything else runs.
@@ -462,6 +513,15 @@ while IFS='|' read -r before command want after; do
             fail "«$line» left in C:\\Tools\\Tamrel: $(listing "$drive/Tools/Tamrel")"
     fi
     [ $status -eq "$want" ] || fail "«$line» ended with status $status, not $want; Wine's console wrote: $line_output"
+    # A log asked for says how the program was started and, once, the status it ended with.
+    if [[ $command == *LOGFILE* ]]; then
+        logged=$(tr -d '\r' <"$log" 2>/dev/null || true)
+        [[ $(head -n1 <<<"$logged") == *"started as: "*"/LOG="* ]] &&
+            [ "$(grep -cE '^[0-9-]+ [0-9:]+  status [0-9]+: ' <<<"$logged")" = 1 ] &&
+            grep -qE "^[0-9-]+ [0-9:]+  status $want: " <<<"$logged" ||
+            fail "«$line» logged: «$logged»"
+    fi
+    rm -rf "$drive/Tamrel logs"
     case $after in
     none)
         [ ! -e "$drive/Tools" ] && [ ! -e "$machine_folder" ] && [ ! -e "$user_folder/tamrel.exe" ] &&
@@ -659,17 +719,18 @@ status=0
 wine "$installer" /S || status=$?
 [ $status -eq 3 ] || fail "a silent upgrade over a running Tamrel ended with status $status, not 3"
 whole || fail "a silent upgrade over a running Tamrel changed the installation"
-# The uninstaller's first process returns at once, having handed the work to a copy of itself;
-# the quiet uninstall runs it where it stands, and it returns the status of its work.
-wine "$user_folder/Uninstall.exe" /S
-await_uninstaller
-whole || fail "a silent uninstall under a running Tamrel changed the installation"
-status=0
-run_line "$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')" || status=$?
-[ $status -eq 3 ] || fail "the quiet uninstall under a running Tamrel ended with status $status, not 3: $line_output"
-whole || fail "the quiet uninstall under a running Tamrel changed the installation"
-echo "installer: with Tamrel running, a silent upgrade and the quiet uninstall end with status 3,"\
-    "and neither they nor the uninstaller's copy change anything"
+# The uninstaller returns the status of its work however it is written: by its path, as
+# administrators write it, and as the uninstall entry gives it.
+for line in "$user_location\\Uninstall.exe /S" \
+    "$(reg_value "HKCU\\$uninstall_key" QuietUninstallString | sed 's/^REG_SZ //')"; do
+    status=0
+    run_line "$line" || status=$?
+    await_uninstaller
+    [ $status -eq 3 ] || fail "«$line» under a running Tamrel ended with status $status, not 3: $line_output"
+    whole || fail "«$line» under a running Tamrel changed the installation"
+done
+echo "installer: with Tamrel running, a silent upgrade and a silent uninstall, written either way,"\
+    "end with status 3 and change nothing"
 # By hand, the uninstaller asks for Tamrel to be closed, and finishes once it is.
 wine "$user_folder/Uninstall.exe" &
 wait_for_text "Close it, then choose Retry" || fail "the uninstaller asked nothing while Tamrel ran"
@@ -704,6 +765,13 @@ wineserver -w
 has_version "$user_folder/Uninstall.exe" || fail "the reinstalled uninstaller has no version resource"
 uninstall "$user_folder"
 echo "installer: a reinstall right after an uninstall installed whole"
+
+# Each uninstall leaves a copy of itself in the temporary folder, which cannot take its own running
+# file away; the next setup takes the copies that have ended away, so that of all the uninstalls
+# above only the last one's is left.
+copies=$(find "$(winepath -u "$temp_folder" 2>/dev/null)" -maxdepth 1 -name '~nsuTamrel*.tmp' | wc -l)
+[ "$copies" -le 1 ] || fail "$copies copies of the uninstaller are left in the temporary folder"
+echo "installer: the uninstaller's copies in the temporary folder go with the next setup"
 
 # --- 7. An older Windows -------------------------------------------------------------------
 wine winecfg -v win7 >/dev/null 2>&1
