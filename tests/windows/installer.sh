@@ -229,9 +229,11 @@ next # «Удалить»
 page "Tamrel удалена с компьютера." uninstall-done
 next # «Закрыть»
 wait "$setup" || fail "the uninstaller in Russian ended with status $?"
-stop_xvfb
+# Its copy that takes Uninstall.exe away is a program of the desktop too: the desktop stays until
+# it has ended.
 await_uninstaller
 wineserver -w
+stop_xvfb
 [ ! -e "$user_folder" ] || fail "left after the uninstaller in Russian: $(listing "$user_folder")"
 echo "installer: in Russian, its licence page shows LICENSE.txt, its last page starts Tamrel, and"\
     "the uninstaller says what it takes away, from where, and that it has"
