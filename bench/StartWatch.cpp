@@ -1,5 +1,6 @@
 // Starts a program and reports, from outside it, the milliseconds from its start until the X
-// server maps its first top-level window, and its peak resident memory half a second later.
+// server maps its first top-level window, and its peak resident memory once it has settled: no
+// processor time spent and no new peak for a fifth of a second.
 // Output: "<milliseconds> <peak kB>". Needs an X server without a window manager, so that the
 // program's own window is a direct child of the root.
 #include <X11/Xlib.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -31,6 +33,54 @@ long PeakResidentKb(pid_t pid) {
         }
     }
     return -1;
+}
+
+// The processor time the process has spent, in clock ticks, from its /proc stat line; -1 when it
+// cannot be read.
+long long ProcessorTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return -1;
+    }
+    // The fields after the command's name, which is in parentheses and may hold blanks: utime and
+    // stime are the 12th and 13th of them.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            ticks += std::stoll(field);
+        }
+    }
+    return ticks;
+}
+
+// Waits until the process has settled after showing its window, at most five seconds, and
+// returns whether it did.
+bool AwaitSettled(pid_t pid) {
+    constexpr useconds_t Step = 20000;
+    constexpr int StillSteps = 10;
+    constexpr int MostSteps = 250;
+    long long ticks = ProcessorTicks(pid);
+    long peak = PeakResidentKb(pid);
+    int still = 0;
+    for (int step = 0; step < MostSteps; ++step) {
+        usleep(Step);
+        const long long nowTicks = ProcessorTicks(pid);
+        const long nowPeak = PeakResidentKb(pid);
+        still = nowTicks == ticks && nowPeak == peak ? still + 1 : 0;
+        if (still >= StillSteps) {
+            return true;
+        }
+        ticks = nowTicks;
+        peak = nowPeak;
+    }
+    return false;
 }
 
 } // namespace
@@ -74,7 +124,9 @@ int main(int argc, char** argv) {
     }
     int result = 1;
     if (mapped) {
-        usleep(500000);
+        if (!AwaitSettled(pid)) {
+            std::fprintf(stderr, "%s did not settle within 5 s; its peak so far\n", argv[1]);
+        }
         std::printf("%.1f %ld\n", Milliseconds(started, shown), PeakResidentKb(pid));
         result = 0;
     } else {
