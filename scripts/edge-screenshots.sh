@@ -28,6 +28,26 @@ screen_at_rest() { wait_for_new_picture root >/dev/null; }
 read -r width height <<<"$CLIENT_SIZE"
 # The client area with the popup shown over it.
 with_popup() { crop_around "$X $Y $width $height" "$(window_rect "$(shown_popup)")"; }
+# The context menu of CONTROL, pictured over the client area into FILE.
+# Usage: menu_picture CONTROL FILE
+menu_picture() {
+    click_control "$1" 3
+    wait_for_menu
+    screen_at_rest
+    import -window root -crop "$(with_popup)" +repage "$2"
+}
+# The error box for TEXT typed into the focused entry box and entered, pictured into FILE, then
+# closed and the box emptied. Usage: error_box_picture TEXT FILE
+error_box_picture() {
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 0 "$1"
+    xdotool key Return
+    wait_for_window tamrel
+    screen_at_rest
+    import -window root "$2"
+    xdotool key Return
+    wait_for_no_window tamrel
+}
 
 start env
 # The icon comes once the program's event loop runs, a moment after the window is mapped.
@@ -42,28 +62,11 @@ import -window root -crop "$((left + width + right))x${top}+$((X - left))+$((Y -
 convert docs/titlebar-icon.png -scale 200% docs/titlebar-icon.png
 click_control Edit1
 xdotool type --delay 0 "12"
-click_control Edit1 3
-wait_for_menu
-screen_at_rest
-import -window root -crop "$(with_popup)" +repage docs/edit-menu.png
+menu_picture Edit1 docs/edit-menu.png
 xdotool key Escape
 wait_for_no_menu
-xdotool key ctrl+a BackSpace
-xdotool type --delay 0 "abc"
-xdotool key Return
-wait_for_window tamrel
-screen_at_rest
-import -window root docs/error-box.png
-xdotool key Return
-wait_for_no_window tamrel
-xdotool key ctrl+a BackSpace
-xdotool type --delay 0 "$(printf '12345678 %.0s' $(seq 400))"
-xdotool key Return
-wait_for_window tamrel
-screen_at_rest
-import -window root docs/error-box-long.png
-xdotool key Return
-wait_for_no_window tamrel
+error_box_picture "abc" docs/error-box.png
+error_box_picture "$(printf '12345678 %.0s' $(seq 400))" docs/error-box-long.png
 xdotool key ctrl+a BackSpace
 for value in $(seq 100000 100150); do
     xdotool type --delay 0 "$value"
@@ -82,10 +85,7 @@ stop
 start env
 seq 1000 1100 | xclip -selection clipboard
 wait_for_clipboard
-click_control Edit2 3
-wait_for_menu
-screen_at_rest
-import -window root -crop "$(with_popup)" +repage docs/paste-menu.png
+menu_picture Edit2 docs/paste-menu.png
 stop
 # A paste of even millions of numbers ends before its progress would show on a quick machine; the
 # paste test shows it at once and keeps its picture.

@@ -398,8 +398,12 @@ private slots:
     // A long paste shows its progress over the window, with its cancel button.
     void longPasteShowsItsProgress() {
         const QString text = NumberLines(400000);
-        // Short slices and a progress window at once: the paste shows it long before it ends.
-        form = std::make_unique<TForm1>(nullptr, TWorkTiming{1, 0, 0, 0});
+        // scripts/edge-screenshots.sh keeps a picture of the dialog over its window.
+        const QString shots = qEnvironmentVariable("TAMREL_SCREENSHOTS");
+        // Short slices and a progress window at once: the paste shows it long before it ends. For
+        // the picture, pauses between the slices too: the whole paste takes a few tens of
+        // milliseconds, over before the bar could be seen well under way.
+        form = std::make_unique<TForm1>(nullptr, TWorkTiming{1, shots.isEmpty() ? 0 : 20, 0, 0});
         form->show();
         QVERIFY(Activate(form.get()));
         QGuiApplication::clipboard()->setText(text);
@@ -417,8 +421,7 @@ private slots:
         auto* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel != nullptr);
         QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
-        // scripts/edge-screenshots.sh keeps a picture of the dialog over its window.
-        if (const QString shots = qEnvironmentVariable("TAMREL_SCREENSHOTS"); !shots.isEmpty()) {
+        if (!shots.isEmpty()) {
             // The bar well under way, as a user mostly sees it.
             QTRY_VERIFY(shown.isNull() || progress->value() >= 5);
             QVERIFY(!shown.isNull());
