@@ -5,9 +5,32 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
+bool MemoryPieceOff([[maybe_unused]] const char* piece) noexcept {
+#ifdef TAMREL_MEMORY_SWITCHES
+    const char* off = std::getenv("TAMREL_MEMORY_OFF");
+    if (off == nullptr) {
+        return false;
+    }
+    const std::size_t length = std::strlen(piece);
+    for (const char* at = std::strstr(off, piece); at != nullptr; at = std::strstr(at + 1, piece)) {
+        const bool starts = at == off || at[-1] == ',';
+        const bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends) {
+            return true;
+        }
+    }
+#endif
+    return false;
+}
+
 namespace {
+
+// Large pages for the intersection's workspace, and for the lines' digits.
+const bool spacePagesOff = MemoryPieceOff("space-pages");
+const bool linePagesOff = MemoryPieceOff("line-pages");
 
 // Below this, ZeroedPages takes its memory from the heap.
 constexpr std::size_t SmallestPages = std::size_t{2} << 20;
@@ -42,7 +65,8 @@ void* ZeroedPages(std::size_t bytes) {
     }
     // A whole number of large pages is backed by them: a table of hundreds of megabytes then takes
     // a few hundred faults as it is prepared instead of tens of thousands.
-    void* pages = bytes % LargePage == 0 ? SystemLargePages(bytes) : SystemPages(bytes);
+    void* pages =
+        bytes % LargePage == 0 && !spacePagesOff ? SystemLargePages(bytes) : SystemPages(bytes);
     if (pages == nullptr) {
         throw std::bad_alloc();
     }
@@ -62,6 +86,7 @@ std::size_t LargeBufferBytes(std::size_t bytes) noexcept {
 
 void* LargeBuffer(std::size_t bytes) {
     void* buffer = bytes < SmallestLargeBuffer ? std::malloc(std::max<std::size_t>(bytes, 1))
+                   : linePagesOff              ? SystemPages(LargeBufferBytes(bytes))
                                                : SystemLargePages(LargeBufferBytes(bytes));
     if (buffer == nullptr) {
         throw std::bad_alloc();

@@ -16,30 +16,10 @@
 
 namespace {
 
-// For measuring what each piece below buys (bench/memory-pieces.sh): TAMREL_MEMORY_OFF names the
-// pieces to leave out, separated by commas.
-bool Off(const char* piece) noexcept {
-    const char* off = std::getenv("TAMREL_MEMORY_OFF");
-    if (off == nullptr) {
-        return false;
-    }
-    const std::size_t length = std::strlen(piece);
-    for (const char* at = std::strstr(off, piece); at != nullptr; at = std::strstr(at + 1, piece)) {
-        const bool starts = at == off || at[-1] == ',';
-        const bool ends = at[length] == '\0' || at[length] == ',';
-        if (starts && ends) {
-            return true;
-        }
-    }
-    return false;
-}
-
-const bool prepareOff = Off("prepare-heap");
-const bool heapPagesOff = Off("heap-pages");
-const bool mergeOff = Off("merge");
-const bool trimOff = Off("trim");
-const bool linePagesOff = Off("line-pages");
-const bool spacePagesOff = Off("space-pages");
+const bool prepareOff = MemoryPieceOff("prepare-heap");
+const bool heapPagesOff = MemoryPieceOff("heap-pages");
+const bool mergeOff = MemoryPieceOff("merge");
+const bool trimOff = MemoryPieceOff("trim");
 
 // The size from which a block gets a mapping of its own, held at the top of glibc's range from
 // the start: PrepareHeap's blocks, below it, then come from the top of the heap, which the nodes
@@ -47,7 +27,8 @@ const bool spacePagesOff = Off("space-pages");
 // alone it buys nothing beyond the spread of the runs (bench/results/memory-pieces); it stays for
 // PrepareHeap, and SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt depends on it.
 constexpr int MappedFrom = 32 << 20;
-const bool mappedFromSet = !Off("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
+const bool mappedFromSet =
+    !MemoryPieceOff("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
 
 // Free memory at the top of the heap stays with the program until ReturnFreedMemory hands it back.
 // glibc otherwise gives back the top whenever more than 128 KB of it is free, PrepareHeap's blocks
@@ -57,7 +38,7 @@ const bool mappedFromSet = !Off("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, M
 // medians of eight runs in turns, whose ranges overlap (bench/results/memory-pieces).
 // Like the threshold above, it stays for PrepareHeap: SystemMemoryTest.CountsFreedNodesFirst
 // checks that the room it readies is still there.
-const bool topKept = !Off("trim-threshold") && mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
+const bool topKept = !MemoryPieceOff("trim-threshold") && mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
 
 // PrepareHeap grows the heap through blocks of this size, below the size above.
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;
@@ -109,9 +90,6 @@ void* SystemPages(std::size_t bytes) noexcept {
 }
 
 void* SystemLargePages(std::size_t bytes) noexcept {
-    if (linePagesOff || spacePagesOff) {
-        return SystemPages(bytes);
-    }
     // Taken a large page longer than asked for, and cut to start at a large page's border: only
     // whole, aligned large pages can be backed by one.
     constexpr std::size_t LargePage = std::size_t{2} << 20;
