@@ -205,6 +205,55 @@ GDTOA = r"\b__gdtoa\b|\b__g_dfmt\b|\b__strtodg\b"
 GDTOA_DAVID_GAY = r"\b__strtodnrp\b|\b__strtod\b"
 
 
+# The runtimes of the mingw-w64 toolchain that a program may hold: each with its heading, what it
+# is, its copyright and licence, and the licence paragraphs of mingw-w64's copyright file that give
+# the licence's text; when: the notice of LINKED that brings it in, or a pattern of the program's
+# symbols that tells it holds it; parts: what some of its files add, when the program holds them.
+RUNTIMES = [
+    {
+        "when": ("linked", "mingw-w64"),
+        "lines": [
+            "mingw-w64 runtime {version} (Debian's mingw-w64)",
+            "The start-up code and C runtime support of every program the mingw-w64 toolchain",
+            "links, and the import libraries through which it calls Windows's own libraries.",
+            "Copyright (c) 2009-2016 the mingw-w64 project. Parts of it are in the public domain.",
+            "Licence: Zope Public License 2.1",
+        ],
+        "licences": ["ZPL-2.1"],
+    },
+    {
+        "when": ("linked", "winpthreads"),
+        "lines": [
+            "winpthreads {version} (Debian's mingw-w64)",
+            "POSIX threads for Windows, which the C++ library's threads are built on.",
+            "Copyright (c) 2011-2016 the mingw-w64 project; pthread.h and pthread_compat.h",
+            "Copyright (c) 2010 Lockless Inc.",
+            "Licence: MIT (expat); BSD-3-Clause for pthread.h and pthread_compat.h",
+        ],
+        "licences": ["expat", "BSD-3-clause-Lockless"],
+    },
+    {
+        "when": ("symbols", GDTOA),
+        "name": "gdtoa",
+        "lines": [
+            "gdtoa in the mingw-w64 runtime {version} (Debian's mingw-w64)",
+            "The conversion of floating-point numbers to and from text, and the formatting of the",
+            "runtime's printf functions.",
+            "Copyright (c) 1997-2001 Lucent Technologies",
+            "Licence: Lucent (permissive, with a disclaimer)",
+        ],
+        "licences": ["Lucent"],
+        "parts": [{
+            "when": ("symbols", GDTOA_DAVID_GAY),
+            "lines": [
+                "Parts of it: Copyright (c) 2004, 2005 David M. Gay; 1998, 2000 Lucent Technologies",
+            ],
+            "licences": ["David-Gay"],
+        }],
+    },
+]
+
+
 def gcc_exception(copyright_text):
     """The GCC Runtime Library Exception, as the compiler's Debian copyright file gives it."""
     start = copyright_text.find("GCC RUNTIME LIBRARY EXCEPTION")
@@ -303,48 +352,24 @@ def notices(args):
         out += ["", RULE, by_id[part]]
         held.append(part)
     notices_linked = set(covered.values())
-    if "mingw-w64" in notices_linked:
-        out += [
-            "", RULE,
-            "mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
-            "The start-up code and C runtime support of every program the mingw-w64 toolchain",
-            "links, and the import libraries through which it calls Windows's own libraries.",
-            "Copyright (c) 2009-2016 the mingw-w64 project. Parts of it are in the public domain.",
-            "Licence: Zope Public License 2.1",
-            "",
-            debian_licence(copyright_text, "ZPL-2.1"),
-        ]
-    if "winpthreads" in notices_linked:
-        out += [
-            "", RULE,
-            "winpthreads %s (Debian's mingw-w64)" % mingw_version,
-            "POSIX threads for Windows, which the C++ library's threads are built on.",
-            "Copyright (c) 2011-2016 the mingw-w64 project; pthread.h and pthread_compat.h",
-            "Copyright (c) 2010 Lockless Inc.",
-            "Licence: MIT (expat); BSD-3-Clause for pthread.h and pthread_compat.h",
-            "",
-            debian_licence(copyright_text, "expat"),
-            "",
-            debian_licence(copyright_text, "BSD-3-clause-Lockless"),
-        ]
-    if re.search(GDTOA, symbols, re.M):
-        out += ["", RULE] + [
-            "gdtoa in the mingw-w64 runtime %s (Debian's mingw-w64)" % mingw_version,
-            "The conversion of floating-point numbers to and from text, and the formatting of the",
-            "runtime's printf functions.",
-            "Copyright (c) 1997-2001 Lucent Technologies",
-            "Licence: Lucent (permissive, with a disclaimer)",
-            "",
-            debian_licence(copyright_text, "Lucent"),
-        ]
-        held.append("gdtoa")
-        if re.search(GDTOA_DAVID_GAY, symbols, re.M):
-            out += [
-                "",
-                "Parts of it: Copyright (c) 2004, 2005 David M. Gay; 1998, 2000 Lucent Technologies",
-                "",
-                debian_licence(copyright_text, "David-Gay"),
-            ]
+
+    def wanted(when):
+        kind, what = when
+        return what in notices_linked if kind == "linked" else re.search(what, symbols, re.M)
+
+    for runtime in RUNTIMES:
+        if not wanted(runtime["when"]):
+            continue
+        out += ["", RULE] + [line.format(version=mingw_version) for line in runtime["lines"]]
+        for licence in runtime["licences"]:
+            out += ["", debian_licence(copyright_text, licence)]
+        for part in runtime.get("parts", []):
+            if wanted(part["when"]):
+                out += [""] + part["lines"]
+                for licence in part["licences"]:
+                    out += ["", debian_licence(copyright_text, licence)]
+        if "name" in runtime:
+            held.append(runtime["name"])
     gcc = sorted(name for name, notice in covered.items() if notice == "gcc")
     if gcc:
         out += ["", RULE] + [
