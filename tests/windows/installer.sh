@@ -160,20 +160,23 @@ echo "installer: the program carries its version $version, its manifest and a Wi
 # --- 2. The installer in Russian, page by page ----------------------------------------------
 start_wine_desktop
 localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>/dev/null || fail "no Russian locale to make"
-title="Установка Tamrel $version"
+# Sets window to the shown window titled TITLE, waiting up to a minute for it: found by the Latin
+# part of its title, which X's name search matches whatever its encoding, and told by its whole
+# name. Usage: find_titled TITLE LATIN
+find_titled() {
+    window=
+    for _ in $(seq 120); do
+        for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" | sed 's/ *$//')" = "$1" ] && window=$id
+        done
+        [ -n "$window" ] && return 0
+        sleep 0.5
+    done
+    fail "no window titled «$1»"
+}
 LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$installer" &
 setup=$!
-# Found by the Latin part of its title, which X's name search matches whatever its encoding, and
-# told by its whole name.
-window=
-for _ in $(seq 120); do
-    for id in $(xdotool search --onlyvisible --name "Tamrel $version" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" | sed 's/ *$//')" = "$title" ] && window=$id
-    done
-    [ -n "$window" ] && break
-    sleep 0.5
-done
-[ -n "$window" ] || fail "no installer window titled «$title»"
+find_titled "Установка Tamrel $version" "Tamrel $version"
 # Each page is told by its heading, and drawn before it is pictured.
 page() {
     wait_for_text "$1" || fail "the installer did not come to its page «$1»"
@@ -210,18 +213,9 @@ sed '1s/^\xEF\xBB\xBF//' "$user_folder/LICENSE.txt" | tr -d '\r' >"$work/licence
 diff -q <(grep -v '^$' "$work/page.txt") <(grep -v '^$' "$work/licence.txt") >/dev/null ||
     fail "the licence page does not show LICENSE.txt: $(head -c 300 "$work/page.txt")"
 # The uninstaller in Russian, page by page: what it takes away and from where, then its end.
-title="Удаление Tamrel"
 LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$user_folder/Uninstall.exe" &
 setup=$!
-window=
-for _ in $(seq 120); do
-    for id in $(xdotool search --onlyvisible --name "Tamrel" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" | sed 's/ *$//')" = "$title" ] && window=$id
-    done
-    [ -n "$window" ] && break
-    sleep 0.5
-done
-[ -n "$window" ] || fail "no uninstaller window titled «$title»"
+find_titled "Удаление Tamrel" Tamrel
 page "Нажмите «Удалить», чтобы начать удаление" uninstall-confirm
 shown_text | grep -qxF "  Edit: $user_location" ||
     fail "the uninstaller does not show its folder: $(shown_text | grep Edit)"
