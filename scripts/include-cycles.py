@@ -103,12 +103,13 @@ def main():
         raise SystemExit(__doc__)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folders = sys.argv[1:] or [os.path.join(root, "lists"), os.path.join(root, "window")]
-    found = cycles(dependencies(units(folders)))
+    found_units = units(folders)
+    found = cycles(dependencies(found_units))
     for part in found:
         print("include cycle: " + " <-> ".join(os.path.relpath(unit, root) for unit in part))
     if found:
         sys.exit(1)
-    print("no include cycle among %d units" % len(units(folders)))
+    print("no include cycle among %d units" % len(found_units))
 
 
 if __name__ == "__main__":

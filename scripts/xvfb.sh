@@ -79,16 +79,21 @@ start_window_manager() {
 
 # Waits until a window titled TITLE (Tamrel unless given) is shown, at most SECONDS (60 unless
 # given), and sets WINDOW to its id. With PROGRAM_PID set, stops waiting when that process ends.
+# SEARCH, the pattern X's name search is given (the whole title unless given), may be a Latin part
+# of a title in another script, which that search matches whatever the title's encoding.
+# Usage: wait_for_window [TITLE [SECONDS [SEARCH]]]
 wait_for_window() {
-    local title=${1:-Tamrel} seconds=${2:-60} i id
+    local title=${1:-Tamrel} seconds=${2:-60} i id name
+    local search=${3:-^$title\$}
     WINDOW=
     for ((i = 0; i < seconds * 10; i++)); do
         # xdotool matches names regardless of case: the error box "tamrel" is told apart from
         # the window "Tamrel" by its exact name.
-        for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
-            # A popup menu carries the program's name too; a window has a frame.
-            if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ] &&
-                ! is_popup "$id"; then
+        for id in $(xdotool search --onlyvisible --name "$search" 2>/dev/null); do
+            # A popup menu carries the program's name too; a window has a frame. (Wine's setups
+            # end their titles with a blank.)
+            name=$(xdotool getwindowname "$id" 2>/dev/null)
+            if [ "${name%"${name##*[! ]}"}" = "$title" ] && ! is_popup "$id"; then
                 WINDOW=$id
                 return 0
             fi

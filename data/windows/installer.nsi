@@ -249,6 +249,23 @@ LangString NotRemoved ${LANG_RUSSIAN} "Не удалось удалить нек
     Call WriteLog
 !macroend
 
+; The folder $0 without the slashes at its end, but a drive's root's (C:\).
+Function NoEndingSlash
+    Push $1
+    Push $2
+    ${Do}
+        StrCpy $1 $0 1 -1
+        StrLen $2 $0
+        ${If} $1 != "\"
+        ${OrIf} $2 <= 3
+            ${Break}
+        ${EndIf}
+        StrCpy $0 $0 -1
+    ${Loop}
+    Pop $2
+    Pop $1
+FunctionEnd
+
 ; Whether the text $R0 holds the text $R1, whatever the case: $R2 is 1 or 0.
 Function Contains
     Push $3
@@ -858,18 +875,11 @@ Function CheckFolderOption
     ; The folder as Windows names it, ".." and "." resolved and no slash at its end: so it is stored,
     ; and so it is compared with the folder of an installation found.
     System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i .r1'
-    ${If} $1 > 0
-        StrCpy $INSTDIR $0
+    ${If} $1 <= 0
+        StrCpy $0 $INSTDIR
     ${EndIf}
-    ${Do}
-        StrCpy $0 $INSTDIR 1 -1
-        StrLen $1 $INSTDIR
-        ${If} $0 != "\"
-        ${OrIf} $1 <= 3
-            ${Break}
-        ${EndIf}
-        StrCpy $INSTDIR $INSTDIR -1
-    ${Loop}
+    Call NoEndingSlash
+    StrCpy $INSTDIR $0
 FunctionEnd
 
 ; What follows " /D=" in the text $R0, which it replaces; $R2 is 1, or 0 when $R0 holds none.
@@ -1433,17 +1443,9 @@ Function WholeFolder
     ${AndIf} $2 < ${NSIS_MAX_STRLEN}
         StrCpy $0 $1
     ${EndIf}
-    ${Do}
-        StrCpy $1 $0 1 -1
-        StrLen $2 $0
-        ${If} $1 != "\"
-        ${OrIf} $2 <= 3
-            ${Break}
-        ${EndIf}
-        StrCpy $0 $0 -1
-    ${Loop}
     Pop $2
     Pop $1
+    Call NoEndingSlash
 FunctionEnd
 
 ; What the uninstaller shows before it begins: what it takes away, and from where.

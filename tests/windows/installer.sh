@@ -160,23 +160,12 @@ echo "installer: the program carries its version $version, its manifest and a Wi
 # --- 2. The installer in Russian, page by page ----------------------------------------------
 start_wine_desktop
 localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8" 2>/dev/null || fail "no Russian locale to make"
-# Sets window to the shown window titled TITLE, waiting up to a minute for it: found by the Latin
-# part of its title, which X's name search matches whatever its encoding, and told by its whole
-# name. Usage: find_titled TITLE LATIN
-find_titled() {
-    window=
-    for _ in $(seq 120); do
-        for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
-            [ "$(xdotool getwindowname "$id" | sed 's/ *$//')" = "$1" ] && window=$id
-        done
-        [ -n "$window" ] && return 0
-        sleep 0.5
-    done
-    fail "no window titled «$1»"
-}
+# Each found by the Latin part of its title and told by its whole name.
 LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$installer" &
 setup=$!
-find_titled "Установка Tamrel $version" "Tamrel $version"
+wait_for_window "Установка Tamrel $version" 60 "Tamrel $version" ||
+    fail "no installer window titled «Установка Tamrel $version»"
+window=$WINDOW
 # Each page is told by its heading, and drawn before it is pictured.
 page() {
     wait_for_text "$1" || fail "the installer did not come to its page «$1»"
@@ -215,7 +204,8 @@ diff -q <(grep -v '^$' "$work/page.txt") <(grep -v '^$' "$work/licence.txt") >/d
 # The uninstaller in Russian, page by page: what it takes away and from where, then its end.
 LOCPATH=$work LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wine "$user_folder/Uninstall.exe" &
 setup=$!
-find_titled "Удаление Tamrel" Tamrel
+wait_for_window "Удаление Tamrel" 60 Tamrel || fail "no uninstaller window titled «Удаление Tamrel»"
+window=$WINDOW
 page "Нажмите «Удалить», чтобы начать удаление" uninstall-confirm
 shown_text | grep -qxF "  Edit: $user_location" ||
     fail "the uninstaller does not show its folder: $(shown_text | grep Edit)"
