@@ -3,9 +3,10 @@
 # the Qt the machine has (so that host tools and target libraries are the same version), with
 # mingw-w64, and prints the folder it is installed in. The build takes some 40 minutes on two
 # cores, and says how far it has come once a minute; it is kept in a cache outside the source
-# tree, with its log, and reused while the Qt version, the options below and the toolchain file
-# stay the same. A build that was stopped resumes where it stopped: its source and its
-# half-built tree are kept beside the cache until it is whole. Two runs at once take turns.
+# tree, with its log, and reused while the Qt version, the options and the parts left out below
+# and the toolchain file stay the same. A build that was stopped resumes where it stopped: its
+# source and its half-built tree are kept beside the cache until it is whole. Two runs at once
+# take turns.
 #
 #   TAMREL_CACHE  where the cache lives (default: ~/.cache/tamrel)
 #   --cached      only says, by its status, whether the build is in the cache
@@ -45,12 +46,24 @@ options=(
     -DFEATURE_textmarkdownwriter=OFF
 )
 
+# Nor are the parts that Qt's build makes for every system but nothing of Tamrel's links: the
+# Direct2D and minimal platform plugins, and the device-discovery and framebuffer support libraries
+# (which only the embedded Linux plugins use). Qt has no option for them, so their lines are taken
+# out of its build files; the Direct2D feature itself stays on, since the Windows plugin's
+# DirectWrite font engine rests on it.
+left_out=(
+    src/plugins/platforms/CMakeLists.txt:minimal
+    src/plugins/platforms/CMakeLists.txt:direct2d
+    src/platformsupport/CMakeLists.txt:devicediscovery
+    src/platformsupport/CMakeLists.txt:fbconvenience
+)
+
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*}
 # The cache is keyed by what shapes the libraries, and by nothing else in this script: how it
 # reports or resumes may change without a rebuild.
 key=$({
-    printf '%s\n' "$version" "${options[@]}"
+    printf '%s\n' "$version" "${options[@]}" "${left_out[@]}"
     cat "$root/cmake/mingw-w64.cmake"
 } | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw-static-$key
@@ -103,6 +116,14 @@ else
     apt-get "${apt_options[@]}" -q update >>"$log" 2>&1
     (cd "$work" && apt-get "${apt_options[@]}" -q source "qt6-base=$version" >>"$log" 2>&1)
     source=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    for entry in "${left_out[@]}"; do
+        file=$source/${entry%%:*} pattern="^ *add_subdirectory(${entry#*:})\$"
+        grep -q "$pattern" "$file" || {
+            echo "$file builds no ${entry#*:} any more; the parts left out need a look." >&2
+            exit 1
+        }
+        sed -i "/$pattern/d" "$file"
+    done
 
     # The libraries say nothing of the machine they were built on: source and build paths are
     # mapped to neutral names.
