@@ -261,8 +261,13 @@ void SetAssistiveRule(QWidget* window, TAssistiveRule rule) {
 }
 
 void TellBusy(QWidget* window, bool busy) {
+    // Asked first: naming a connection starts Qt's D-Bus thread, which a program that no
+    // assistive tool listens to has no use for.
+    if (!QAccessible::isActive()) {
+        return;
+    }
     QDBusConnection bus = Bus();
-    if (!QAccessible::isActive() || !bus.isConnected()) {
+    if (!bus.isConnected()) {
         return;
     }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
