@@ -301,8 +301,8 @@ QMenu* TDisplayLabel::CreateMenu(QWidget* parent) {
     copyList->setEnabled(list != nullptr && list->Started);
     connect(copyList, &QAction::triggered, this, [this] {
         // Read again when chosen: the menu may have stayed open while the list changed.
-        if (const TIntList* shown = ListShown()) {
-            emit CopyAsListRequested(shown);
+        if (ListShown() != nullptr) {
+            emit CopyAsListRequested();
         }
     });
     return menu;

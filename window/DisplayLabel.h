@@ -64,7 +64,7 @@ public:
     const TIntList* ListShown() const;
 
 signals:
-    void CopyAsListRequested(const TIntList* list);
+    void CopyAsListRequested();
     // «Копировать» on a line too long to copy at once: copying it is long work.
     void CopyLineRequested();
 

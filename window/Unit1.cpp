@@ -207,6 +207,30 @@ bool IsMenuShortcut(const QKeyEvent& key) {
 
 } // namespace
 
+bool TForm1::Admits(TDuringWork during) const {
+    return !closed_ && !BoxShown() && (during == TDuringWork::Runs || !work_.Running());
+}
+
+bool TForm1::Admits(const QWidget* control) const {
+    const auto row =
+        std::find_if(commands_.begin(), commands_.end(),
+                     [control](const TCommand& command) { return command.Control == control; });
+    return row != commands_.end() && Admits(row->DuringWork);
+}
+
+template <class Body> void TForm1::Command(const THandler& handler, Body&& body) {
+    Guard([&] {
+        const auto row =
+            std::find_if(commands_.begin(), commands_.end(), [&handler](const TCommand& command) {
+                return command.Handler == handler;
+            });
+        // A handler of no row's would be a command no rule holds for: it waits as most do.
+        if (Admits(row != commands_.end() ? row->DuringWork : TDuringWork::Waits)) {
+            std::forward<Body>(body)();
+        }
+    });
+}
+
 TForm1::TForm1(QWidget* parent, TWorkTiming timing)
     : QWidget(parent),
       work_(this, Application != nullptr ? Application->Title() : QString(), timing) {
@@ -252,7 +276,7 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing)
     Label5->SetListSource([this]() -> const TIntList* { return resultShown_ ? &L : nullptr; });
     for (TDisplayLabel* line : {Label2, Label4, Label5}) {
         connect(line, &TDisplayLabel::CopyAsListRequested, this,
-                [this, line](const TIntList* list) { CopyAsList(line, list); });
+                [this, line] { CopyAsList(line); });
         connect(line, &TDisplayLabel::CopyLineRequested, this, [this, line] { CopyLine(line); });
     }
     announcer_ = new TAnnouncer(this);
@@ -273,27 +297,55 @@ TForm1::TForm1(QWidget* parent, TWorkTiming timing)
     setTabOrder(Button2, Button6);
     Button3->setFocus();
 
+    // The window's commands, as TForm1 declares them. Exit ends the work with the program, so it
+    // stays at hand while the work runs.
+    using enum TDuringWork;
+    // clang-format off
+    commands_ = {
+        {Button3, &TForm1::Button3Click,      Runs},
+        {Button4, &TForm1::Button4Click,      Waits},
+        {Button1, &TForm1::Button1Click,      Waits},
+        {Button5, &TForm1::Button5Click,      Waits},
+        {Edit1,   &TForm1::Edit1KeyPress,     Waits},
+        {Edit1,   &TForm1::Edit1Paste,        Waits},
+        {Edit1,   &TForm1::Edit1PasteAsList,  Waits},
+        {Edit2,   &TForm1::Edit2KeyPress,     Waits},
+        {Edit2,   &TForm1::Edit2Paste,        Waits},
+        {Edit2,   &TForm1::Edit2PasteAsList,  Waits},
+        {Button2, &TForm1::Button2Click,      Waits},
+        {Button6, &TForm1::Button6Click,      Waits},
+        {Label2,  &TForm1::CopyAsList,        WaitsReadable},
+        {Label2,  &TForm1::CopyLine,          WaitsReadable},
+        {Label4,  &TForm1::CopyAsList,        WaitsReadable},
+        {Label4,  &TForm1::CopyLine,          WaitsReadable},
+        {Label5,  &TForm1::CopyAsList,        WaitsReadable},
+        {Label5,  &TForm1::CopyLine,          WaitsReadable},
+    };
+    // clang-format on
+    for (const TCommand& command : commands_) {
+        const auto* click = std::get_if<void (TForm1::*)()>(&command.Handler);
+        if (auto* button = qobject_cast<QPushButton*>(command.Control); button && click) {
+            WireClick(button, *click);
+        }
+        if (command.DuringWork == Runs) {
+            work_.LetThrough(command.Control);
+        }
+    }
+
     sides_ = {{{&L1, Edit1, Label2, Button1, Button5, &TForm1::Edit1KeyPress,
                 &TForm1::Edit1PasteAsList, &TForm1::Edit1Paste, &lengths_[0]},
                {&L2, Edit2, Label4, Button2, Button6, &TForm1::Edit2KeyPress,
                 &TForm1::Edit2PasteAsList, &TForm1::Edit2Paste, &lengths_[1]}}};
     for (const TSide& side : sides_) {
         side.Edit->installEventFilter(this);
-        side.Edit->SetCommandsOpen([this] { return CommandsOpen(); });
+        side.Edit->SetCommandsOpen([this, &side] { return Admits(side.Edit); });
         side.Edit->SetRefused([this] { CommandRefused(); });
         side.Edit->SetPaste([this, &side](int at) {
-            PasteIntoBox(side, TSelection::Clipboard, TFirstSlice::Now, at);
+            Command(side.Paste,
+                    [&] { PasteIntoBox(side, TSelection::Clipboard, TFirstSlice::Now, at); });
         });
     }
-    WireClick(Button3, &TForm1::Button3Click);
-    WireClick(Button4, &TForm1::Button4Click);
-    WireClick(Button1, &TForm1::Button1Click);
-    WireClick(Button2, &TForm1::Button2Click);
-    WireClick(Button5, &TForm1::Button5Click);
-    WireClick(Button6, &TForm1::Button6Click);
 
-    // Exit ends the work with the program, so it stays at hand while the work runs.
-    work_.LetThrough(Button3);
     connect(&work_, &TLongWork::Started, this, &TForm1::BusyChanged);
     connect(&work_, &TLongWork::ProgressShown, this, &TForm1::DisableWaitingControls);
     connect(&work_, &TLongWork::Ended, this, &TForm1::EnableWaitingControls);
@@ -359,17 +411,16 @@ void TForm1::WireClick(QPushButton* button, void (TForm1::*handler)()) {
     // takes the button back.
     connect(button, &QPushButton::pressed, this, [this, button] { ButtonPressed(button); });
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
-        if (pressesRefused_.removeAll(button) != 0) {
-            return;
+        if (pressesRefused_.removeAll(button) == 0) {
+            (this->*handler)();
         }
-        Guard([&] { (this->*handler)(); });
     });
     button->installEventFilter(this);
 }
 
 void TForm1::ButtonPressed(const QPushButton* button) {
     pressesRefused_.removeAll(button);
-    if (BoxShown() || (!CommandsOpen() && !work_.LetsThrough(button))) {
+    if (!Admits(button)) {
         pressesRefused_.append(button);
         CommandRefused();
     }
@@ -419,14 +470,14 @@ bool TForm1::EditBoxEvent(const TSide& side, QEvent* event) {
         return true;
     }
     if (key.matches(QKeySequence::Paste)) {
-        Guard([&] { (this->*side.Paste)(); });
+        (this->*side.Paste)();
         return true;
     }
     QChar typed = TypedCharacter(key);
     if (!typed.isNull()) {
         // The handler has the character by reference, as key-press handlers do; none of them
         // takes a key for itself, so the box goes on to handle every key as usual.
-        Guard([&] { (this->*side.KeyPress)(typed); });
+        (this->*side.KeyPress)(typed);
     }
     // A box that holds all it can would drop what is typed without a word.
     const QString text = key.text();
@@ -480,15 +531,14 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::KeyPress(const TSide& side, QChar& Key) {
-    if (!CommandsOpen()) {
-        return;
-    }
-    if (Key == QChar(EnterKey)) {
-        side.Shown().Append(ConvertToInt32(TUtf8(side.Edit->text()).View()));
-        // Emptied as a new text, not as an edit: nothing can be undone back into the box, and
-        // the box keeps no history of the elements entered through it.
-        side.Edit->setText(QString());
-    }
+    Command(side.KeyPress, [&] {
+        if (Key == QChar(EnterKey)) {
+            side.Shown().Append(ConvertToInt32(TUtf8(side.Edit->text()).View()));
+            // Emptied as a new text, not as an edit: nothing can be undone back into the box,
+            // and the box keeps no history of the elements entered through it.
+            side.Edit->setText(QString());
+        }
+    });
 }
 
 void TForm1::Edit1KeyPress(QChar& Key) {
@@ -504,9 +554,10 @@ void TForm1::ShowEditMenu(const TSide& side, const QPoint& globalPos) {
     CreateEditMenu(
         side.Edit,
         [this, &side] {
-            Guard([&] { PasteIntoBox(side, TSelection::Clipboard, TFirstSlice::OnceDrawn); });
+            Command(side.Paste,
+                    [&] { PasteIntoBox(side, TSelection::Clipboard, TFirstSlice::OnceDrawn); });
         },
-        [this, &side] { Guard([&] { (this->*side.PasteAsList)(); }); })
+        [this, &side] { (this->*side.PasteAsList)(); })
         ->popup(globalPos);
 }
 
@@ -517,11 +568,9 @@ bool TForm1::PasteSelection(const TSide& side, const QMouseEvent& release) {
         !side.Edit->rect().contains(release.position().toPoint())) {
         return false;
     }
-    Guard([&] {
-        if (CommandsOpen()) {
-            side.Edit->deselect();
-            PasteIntoBox(side, TSelection::Primary, TFirstSlice::Now);
-        }
+    Command(side.Paste, [&] {
+        side.Edit->deselect();
+        PasteIntoBox(side, TSelection::Primary, TFirstSlice::Now);
     });
     return true;
 }
@@ -539,40 +588,40 @@ void TForm1::ShowLineMenu(TDisplayLabel* line, const QPoint& globalPos) {
 }
 
 void TForm1::PasteAsList(const TSide& side) {
-    if (!CommandsOpen()) {
-        return;
-    }
-    work_.Start(std::make_unique<TListPaste>(side.Shown(), release_, *announcer_),
-                TFirstSlice::OnceDrawn);
+    Command(side.PasteAsList, [&] {
+        work_.Start(std::make_unique<TListPaste>(side.Shown(), release_, *announcer_),
+                    TFirstSlice::OnceDrawn);
+    });
 }
 
-void TForm1::CopyAsList(const TDisplayLabel* line, const TIntList* list) {
-    if (!CommandsOpen()) {
-        return;
-    }
-    work_.Start(std::make_unique<TListCopy>(*list, line->Caption().size()), TFirstSlice::Now);
+void TForm1::CopyAsList(const TDisplayLabel* line) {
+    Command(&TForm1::CopyAsList, [&] {
+        if (const TIntList* list = line->ListShown()) {
+            work_.Start(std::make_unique<TListCopy>(*list, line->Caption().size()),
+                        TFirstSlice::Now);
+        }
+    });
 }
 
 void TForm1::CopyLine(const TDisplayLabel* line) {
-    if (!CommandsOpen()) {
-        return;
-    }
-    work_.Start(std::make_unique<TLineCopy>(line->Caption()), TFirstSlice::Now);
+    Command(&TForm1::CopyLine,
+            [&] { work_.Start(std::make_unique<TLineCopy>(line->Caption()), TFirstSlice::Now); });
 }
 
 void TForm1::PasteIntoBox(const TSide& side, TSelection which, TFirstSlice first, int at) {
-    if (!CommandsOpen() || side.Edit->isReadOnly()) {
-        return;
+    if (!side.Edit->isReadOnly()) {
+        work_.Start(std::make_unique<TBoxPaste>(side.Edit, which, at), first);
     }
-    work_.Start(std::make_unique<TBoxPaste>(side.Edit, which, at), first);
 }
 
 void TForm1::Edit1Paste() {
-    PasteIntoBox(sides_[0], TSelection::Clipboard, TFirstSlice::Now);
+    Command(&TForm1::Edit1Paste,
+            [this] { PasteIntoBox(sides_[0], TSelection::Clipboard, TFirstSlice::Now); });
 }
 
 void TForm1::Edit2Paste() {
-    PasteIntoBox(sides_[1], TSelection::Clipboard, TFirstSlice::Now);
+    Command(&TForm1::Edit2Paste,
+            [this] { PasteIntoBox(sides_[1], TSelection::Clipboard, TFirstSlice::Now); });
 }
 
 void TForm1::Edit1PasteAsList() {
@@ -584,35 +633,27 @@ void TForm1::Edit2PasteAsList() {
 }
 
 void TForm1::Button1Click() {
-    if (CommandsOpen()) {
-        FinishList(L1);
-    }
+    Command(&TForm1::Button1Click, [] { FinishList(L1); });
 }
 
 void TForm1::Button2Click() {
-    if (CommandsOpen()) {
-        FinishList(L2);
-    }
+    Command(&TForm1::Button2Click, [] { FinishList(L2); });
 }
 
 void TForm1::Button3Click() {
-    // Open while long work runs too: closing the window ends the work first. Not while a box is
-    // up, which nothing gets past.
-    if (!BoxShown()) {
-        close();
-    }
+    // Closing the window ends the work first.
+    Command(&TForm1::Button3Click, [this] { close(); });
 }
 
 void TForm1::Button4Click() {
-    if (!CommandsOpen()) {
-        return;
-    }
-    // Kept for the next press only while the window keeps being used.
-    spaceKept_.start();
-    work_.Start(std::make_unique<TIntersectionTask>(L1, L2, TListLengths{lengths_[0], lengths_[1]},
-                                                    Matches, L, *Label5, space_, release_,
-                                                    [this](bool found) { ResultShown(found); }),
-                TFirstSlice::Now);
+    Command(&TForm1::Button4Click, [this] {
+        // Kept for the next press only while the window keeps being used.
+        spaceKept_.start();
+        work_.Start(std::make_unique<TIntersectionTask>(
+                        L1, L2, TListLengths{lengths_[0], lengths_[1]}, Matches, L, *Label5, space_,
+                        release_, [this](bool found) { ResultShown(found); }),
+                    TFirstSlice::Now);
+    });
 }
 
 void TForm1::ReleaseSpace() {
@@ -634,15 +675,11 @@ void TForm1::ResultShown(bool found) noexcept {
 }
 
 void TForm1::Button5Click() {
-    if (CommandsOpen()) {
-        ClearSide(sides_[0]);
-    }
+    Command(&TForm1::Button5Click, [this] { ClearSide(sides_[0]); });
 }
 
 void TForm1::Button6Click() {
-    if (CommandsOpen()) {
-        ClearSide(sides_[1]);
-    }
+    Command(&TForm1::Button6Click, [this] { ClearSide(sides_[1]); });
 }
 
 void TForm1::ClearSide(const TSide& side) {
@@ -658,8 +695,15 @@ void TForm1::EmptyResultLine() {
     release_.Take(L);
 }
 
-std::array<QWidget*, 7> TForm1::WaitingControls() const {
-    return {Button4, Button1, Button5, Edit1, Edit2, Button2, Button6};
+std::vector<QWidget*> TForm1::WaitingControls() const {
+    std::vector<QWidget*> controls;
+    for (const TCommand& command : commands_) {
+        if (command.DuringWork == TDuringWork::Waits &&
+            std::find(controls.begin(), controls.end(), command.Control) == controls.end()) {
+            controls.push_back(command.Control);
+        }
+    }
+    return controls;
 }
 
 void TForm1::DisableWaitingControls() {

@@ -7,21 +7,22 @@
 //   L2: GroupBox2 — Edit2 (entry), Label4 (its elements), Button2 (finish), Button6 (clear).
 // Below the frames: Button4 (the intersection), Button3 (exit) and Label5, the result line.
 //
-// Where input goes. Every event reaches its named handler through Guard, the one place where a
-// handler's failure becomes the error box: a key in an entry box goes through the window's event
-// filter to Edit1KeyPress or Edit2KeyPress, «Вставить как список» in its menu to
-// Edit1PasteAsList or Edit2PasteAsList, a click to ButtonNClick. Enter converts the box's text
-// and appends it to the list and its line together (TShownList). Button4 runs the intersection
-// (TIntersectionTask) as long work (TLongWork): a slice at a time, its outcome shown at once in
-// Label5 and announced to screen readers (TAnnouncer). A paste as a list (TListPaste) and a copy
-// as a list (TListCopy) run the same way. Cleared lists are freed while the window is idle
-// (TIdleRelease).
+// Where input goes. Every event reaches its named handler through the window's one gate,
+// Command, whose guard is where a handler's failure becomes the error box: a key in an entry box
+// goes through the window's event filter to Edit1KeyPress or Edit2KeyPress, «Вставить как список»
+// in its menu to Edit1PasteAsList or Edit2PasteAsList, a click to ButtonNClick. Enter converts the
+// box's text and appends it to the list and its line together (TShownList). Button4 runs the
+// intersection (TIntersectionTask) as long work (TLongWork): a slice at a time, its outcome shown
+// at once in Label5 and announced to screen readers (TAnnouncer). A paste as a list (TListPaste)
+// and a copy as a list (TListCopy) run the same way. Cleared lists are freed while the window is
+// idle (TIdleRelease).
 //
-// While long work runs, the window takes no command but exit, whichever way it is asked for: each
-// handler asks CommandsOpen first, input meant for the window is dropped, and an assistive tool's
-// edit of an entry box waits too (TEditBox). Once the work is long enough for its progress window
-// to come up, the controls whose commands wait are disabled, so that everyone, screen readers
-// too, can tell that they are unavailable; the window looks as before once the work ends.
+// While long work runs, the window takes no command but exit, whichever way it is asked for: the
+// window's table of commands says which command runs then, and every handler passes one gate
+// that holds to it; input meant for the window is dropped, and an assistive tool's edit of an
+// entry box waits too (TEditBox). Once the work is long enough for its progress window to come
+// up, the controls whose commands wait are disabled, so that everyone, screen readers too, can
+// tell that they are unavailable; the window looks as before once the work ends.
 
 #include "ClipboardRead.h"
 #include "DisplayLabel.h"
@@ -41,6 +42,8 @@
 
 #include <array>
 #include <cstddef>
+#include <variant>
+#include <vector>
 
 class QGroupBox;
 class QMouseEvent;
@@ -103,8 +106,8 @@ public:
     // it is closed, whichever way a command comes, as keys and clicks are held off by Qt.
     bool BoxShown() const;
     // Whether the window's commands run now: not while long work runs or a box is up, nor once
-    // the window has been closed.
-    bool CommandsOpen() const { return !work_.Running() && !closed_ && !BoxShown(); }
+    // the window has been closed. Exit alone runs during long work too.
+    bool CommandsOpen() const { return Admits(TDuringWork::Waits); }
     // Paces long work from its next slice on, as the window was made to.
     void SetWorkTiming(TWorkTiming timing) { work_.SetTiming(timing); }
     // How many slices the running work, or the last one, has taken so far.
@@ -124,6 +127,35 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's commands, one row each (commands_): the control a command is asked from, its
+    // handler, and whether it runs while long work does. None runs while a box of the program is
+    // up, nor once the window is closed. The rows give the buttons their clicks, long work what
+    // it lets through and the controls it disables, and the gate, Command, its rule.
+    enum class TDuringWork {
+        Runs,
+        // Waits, and its control is disabled once the progress window is up.
+        Waits,
+        // Waits, and its control stays as it is: it is a line, read during the work as before.
+        WaitsReadable,
+    };
+    using THandler = std::variant<void (TForm1::*)(), void (TForm1::*)(QChar&),
+                                  void (TForm1::*)(const TDisplayLabel*)>;
+    struct TCommand {
+        QWidget* Control;
+        THandler Handler;
+        TDuringWork DuringWork;
+    };
+    std::vector<TCommand> commands_;
+    // Whether a command that runs so runs now.
+    bool Admits(TDuringWork during) const;
+    // Whether the commands of a control run now; a control of no command's takes none.
+    bool Admits(const QWidget* control) const;
+    // The one way into a handler: the guard that hands a failure to the error box, then the rule
+    // of the handler's row. A command refused here is dropped without a word: what a user asks
+    // for is weighed before it comes this far, by the press, the edit or the assistive call that
+    // asks for it, each by the same rule (Admits), and its user told why (CommandRefused).
+    template <class Body> void Command(const THandler& handler, Body&& body);
+
     // One of the two entered lists with the controls that belong to it, and the handlers that
     // its edit box reaches.
     struct TSide {
@@ -154,7 +186,7 @@ private:
     void EmptyResultLine();
     // Told by the intersection once Label5 shows its outcome.
     void ResultShown(bool found) noexcept;
-    void CopyAsList(const TDisplayLabel* line, const TIntList* list);
+    void CopyAsList(const TDisplayLabel* line);
     void CopyLine(const TDisplayLabel* line);
     void PasteAsList(const TSide& side);
     // at: where an assistive tool puts the text; -1 for the cursor's place.
@@ -170,7 +202,7 @@ private:
     QList<const QPushButton*> pressesRefused_;
     // The controls whose commands wait while long work runs, disabled once it has gone on for a
     // while, and enabled again, with the focus back where it was, when it ends.
-    std::array<QWidget*, 7> WaitingControls() const;
+    std::vector<QWidget*> WaitingControls() const;
     void DisableWaitingControls();
     void EnableWaitingControls();
     // Tells assistive tools that the window's busy state, long work running, has changed.

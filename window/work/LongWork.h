@@ -101,7 +101,6 @@ public:
     void Cancel();
     // Lets input reach control while work runs.
     void LetThrough(QWidget* control) { letThrough_.append(control); }
-    bool LetsThrough(const QWidget* control) const;
     // Paces the work from its next slice on.
     void SetTiming(TWorkTiming timing) { timing_ = timing; }
 
@@ -122,6 +121,7 @@ private:
     // What becomes of input that came while the last slice ran.
     enum class TQueuedInput { Kept, Dropped };
 
+    bool LetsThrough(const QWidget* control) const;
     void RunSlice();
     void StartProgress();
     void MakeProgress();
