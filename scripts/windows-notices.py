@@ -153,7 +153,7 @@ def debian_licence(copyright_text, name):
 # given to the linker), and the notice that covers it: tamrel (the program's own, none), qt,
 # mingw-w64, winpthreads or gcc. Anything else in the map stops the build.
 LINKED = [
-    (r"liblists\.a|libwindow\.a|libclipboard_transfer\.a", "tamrel"),
+    (r"liblists\.a|libwork\.a|libwindow\.a|libclipboard_transfer\.a", "tamrel"),
     (r"main\.cpp\.obj|mocs_compilation\.cpp\.obj|tamrel\.rc\.res", "tamrel"),
     (r"qrc_(icon_png|qt_conf)\.cpp\.obj", "tamrel"),
     # Qt's own Russian texts, built in as a resource.

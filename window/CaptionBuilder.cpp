@@ -39,6 +39,6 @@ void TCaptionBuilder::AppendPart(const TCaption& from, qsizetype start, qsizetyp
     }
 }
 
-void TCaptionBuilder::ShowIn(TDisplayLabel& label) noexcept {
+void TCaptionBuilder::ShowIn(TShownLine& label) noexcept {
     label.SetCaption(std::exchange(text_, TCaption()), std::exchange(width_, 0));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Caption.h"
-#include "DisplayLabel.h"
+#include "work/ShownLine.h"
 
 #include <QString>
 #include <QStringView>
@@ -12,7 +12,7 @@
 // takes it whole at once however long it is.
 class TCaptionBuilder {
 public:
-    explicit TCaptionBuilder(const TDisplayLabel& label) : label_(&label) {}
+    explicit TCaptionBuilder(const TShownLine& label) : label_(&label) {}
 
     // Room for a caption of size characters, taken at once: a caption grown by doubling would be
     // copied whole, tens of megabytes at a time, each time it outgrew its room.
@@ -25,10 +25,10 @@ public:
     void AppendPart(const TCaption& from, qsizetype start, qsizetype length);
     qsizetype Size() const { return text_.size(); }
     // Gives label the caption built, which this then no longer holds.
-    void ShowIn(TDisplayLabel& label) noexcept;
+    void ShowIn(TShownLine& label) noexcept;
 
 private:
-    const TDisplayLabel* label_;
+    const TShownLine* label_;
     TCaption text_;
     qreal width_ = 0;
 };

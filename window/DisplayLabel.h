@@ -2,6 +2,7 @@
 
 #include "Caption.h"
 #include "IntList.h"
+#include "work/ShownLine.h"
 
 #include <QFrame>
 #include <QString>
@@ -23,33 +24,33 @@ class QMenu;
 // a tooltip shows it wrapped, the context menu copies it (and the values of the list it shows,
 // one per line), and screen readers get it through the label's text interface, its start and its
 // end when it is long.
-class TDisplayLabel : public QFrame {
+class TDisplayLabel : public QFrame, public TShownLine {
     Q_OBJECT
 public:
     explicit TDisplayLabel(QWidget* parent = nullptr);
 
     // The caption: every view of the text (painting, size, tooltip, copy, what a screen reader
     // reads) is served from here, made from the part that each needs.
-    const TCaption& Caption() const { return caption_; }
+    const TCaption& Caption() const override { return caption_; }
     // The whole text, made afresh: for short captions, and for tests.
     QString text() const { return caption_.ToString(); }
 
     // Replaces the text and takes the size of it.
-    void SetCaption(const QString& text);
+    void SetCaption(const QString& text) override;
     // The same for a text whose width has been measured already, through TextWidth and
     // AsciiWidth; nothing in it can fail, so that a list and its line change together.
-    void SetCaption(TCaption text, qreal width) noexcept;
+    void SetCaption(TCaption text, qreal width) noexcept override;
     // Adds characters below 128 to the end of the text and grows by their width. Once MakeRoom
     // has made room for them, it cannot fail.
-    void AppendCaption(std::string_view more);
+    void AppendCaption(std::string_view more) override;
     // Makes room for more characters at the end of the text, so that appending them cannot fail.
     // Throws std::bad_alloc when there is no memory for it; the text is then as it was.
-    void MakeRoom(qsizetype more);
+    void MakeRoom(qsizetype more) override;
 
     // The width of a text in the label's font, character by character as long texts are measured,
     // and of a text of characters below 128.
-    qreal TextWidth(QStringView text) const;
-    qreal AsciiWidth(std::string_view text) const;
+    qreal TextWidth(QStringView text) const override;
+    qreal AsciiWidth(std::string_view text) const override;
 
     // The list whose values the line shows, for copying them one per line; the source gives null
     // while the line shows no list.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CaptionBuilder.h"
-#include "DisplayLabel.h"
 #include "IntList.h"
+#include "work/ShownLine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 // counts the elements, for work that tells how far along the list it has come.
 struct TShownList {
     TIntList& List;
-    TDisplayLabel* Display;
+    TShownLine* Display;
     std::size_t& Length;
 
     // Appends value to the list and its digits to the label, both or, when memory runs out,

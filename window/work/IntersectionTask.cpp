@@ -21,7 +21,7 @@ constexpr double RunShare = 0.85;
 
 TIntersectionTask::TIntersectionTask(const TIntList& first, const TIntList& second,
                                      TListLengths lengths, TIntList& matches, TIntList& result,
-                                     TDisplayLabel& line, TIntersectionSpace& space,
+                                     TShownLine& line, TIntersectionSpace& space,
                                      TIdleRelease& release, std::function<void(bool)> shown)
     : space_(space), run_(first, second, MatchesCeiling, space, lengths), matches_(matches),
       result_(result), line_(line), release_(release), shown_(std::move(shown)), text_(line) {}

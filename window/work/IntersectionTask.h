@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CaptionBuilder.h"
-#include "DisplayLabel.h"
 #include "IntList.h"
 #include "IntersectionRun.h"
 #include "work/IdleRelease.h"
 #include "work/LongWork.h"
+#include "work/ShownLine.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ public:
     // result shown, and gives it back otherwise. shown is told, once the line shows the run's
     // text, whether it shows the result list.
     TIntersectionTask(const TIntList& first, const TIntList& second, TListLengths lengths,
-                      TIntList& matches, TIntList& result, TDisplayLabel& line,
+                      TIntList& matches, TIntList& result, TShownLine& line,
                       TIntersectionSpace& space, TIdleRelease& release,
                       std::function<void(bool)> shown);
     ~TIntersectionTask() override;
@@ -40,7 +40,7 @@ private:
     TIntersectionRun run_;
     TIntList& matches_;
     TIntList& result_;
-    TDisplayLabel& line_;
+    TShownLine& line_;
     TIdleRelease& release_;
     std::function<void(bool)> shown_;
     bool runDone_ = false;

@@ -2,7 +2,6 @@
 #include "work/ListPaste.h"
 
 #include "AllocationFailure.h"
-#include "Announcer.h"
 #include "IntText.h"
 #include "Utf8.h"
 #include "WindowTexts.h"
@@ -114,7 +113,7 @@ QString PiecePosition(qsizetype number, qsizetype count) {
     return QString::fromUtf16(PiecePositionText).arg(RussianNumber(number), RussianNumber(count));
 }
 
-TListPaste::TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer)
+TListPaste::TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncements& announcer)
     : shown_(shown), release_(release), announcer_(announcer), line_(*shown.Display) {}
 
 TListPaste::~TListPaste() {

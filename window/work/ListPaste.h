@@ -6,6 +6,7 @@
 #include "ShownList.h"
 #include "work/IdleRelease.h"
 #include "work/LongWork.h"
+#include "work/ShownLine.h"
 
 #include <QString>
 #include <QStringView>
@@ -16,8 +17,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
-
-class TAnnouncer;
 
 // A paste that finds nothing to enter: the clipboard holds no text, or a text of no numbers; the
 // message says which, in UTF-8.
@@ -42,7 +41,7 @@ QString PiecePosition(qsizetype number, qsizetype count);
 // does not hand its text over.
 class TListPaste : public TLongTask {
 public:
-    TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncer& announcer);
+    TListPaste(const TShownList& shown, TIdleRelease& release, TAnnouncements& announcer);
     ~TListPaste() override;
 
     QString Title() const override;
@@ -84,7 +83,7 @@ private:
 
     TShownList shown_;
     TIdleRelease& release_;
-    TAnnouncer& announcer_;
+    TAnnouncements& announcer_;
     TPhase phase_ = TPhase::Read;
     std::unique_ptr<TClipboardRead> read_;
     QString text_;
