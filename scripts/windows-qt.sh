@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the smallest static Qt that Tamrel needs for 64-bit Windows, from Debian's own source of
 # the Qt the machine has (so that host tools and target libraries are the same version), with
-# mingw-w64, and prints the folder it is installed in. The build takes some 40 minutes on two
+# mingw-w64, and prints the folder it is installed in. The build takes some four minutes on eight
 # cores, and says how far it has come once a minute; it is kept in a cache outside the source
 # tree, with its log, and reused while the Qt version, the options and the parts left out below
 # and the toolchain file stay the same. A build that was stopped resumes where it stopped: its
