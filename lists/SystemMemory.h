@@ -26,14 +26,9 @@ void ReleasePages(void* pages, std::size_t bytes) noexcept;
 void PreparePages(void* pages, std::size_t bytes) noexcept;
 
 // A buffer for text written from its start, such as a line's digits: bytes of memory, not zeroed,
-// given back by ReleaseLargeBuffer with the same size. From LargeBufferBytes(1 MB) on, it is a
-// whole number of two-megabyte pages that the system backs with large pages where it offers them
-// on request (transparent huge pages in "madvise" mode on Linux): seventy megabytes of a line then
-// take some thirty-five faults as they are written instead of eighteen thousand, which on this
-// project's virtual machines cost a paste or an intersection of 10^7 elements about a third of a
-// second (bench/results/memory-pieces/2026-12-17-2.txt). Windows gives large pages only to programs
-// with the right to lock pages in memory: there it is plain committed memory. Throws
-// std::bad_alloc when none is left.
+// given back by ReleaseLargeBuffer with the same size. From a megabyte on it is the system's own
+// pages, a whole number of them, handed back to the system the moment it is released; less comes
+// from the heap. Throws std::bad_alloc when none is left.
 void* LargeBuffer(std::size_t bytes);
 void ReleaseLargeBuffer(void* buffer, std::size_t bytes) noexcept;
 // The size to ask LargeBuffer for, for at least bytes.

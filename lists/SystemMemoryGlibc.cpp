@@ -21,24 +21,20 @@ const bool heapPagesOff = MemoryPieceOff("heap-pages");
 const bool mergeOff = MemoryPieceOff("merge");
 const bool trimOff = MemoryPieceOff("trim");
 
-// The size from which a block gets a mapping of its own, held at the top of glibc's range from
-// the start: PrepareHeap's blocks, below it, then come from the top of the heap, which the nodes
-// are cut from (glibc starts at 128 KB and raises it only as large blocks are freed). Measured
-// alone it buys nothing beyond the spread of the runs (bench/results/memory-pieces); it stays for
-// PrepareHeap, and SystemMemoryTest.TheWholeHeapIsAdvisedWhileListsAreBuilt depends on it.
+// PrepareHeap's room rests on two of glibc's thresholds, set with it and left out with it: they
+// are no pieces of their own, since without either the room is gone and the heap's advice covers
+// nothing the nodes are cut from (the heap grown later is a mapping of its own, not advised).
+// - The size from which a block gets a mapping of its own, held at the top of glibc's range from
+//   the start: PrepareHeap's blocks, below it, then come from the top of the heap, which the nodes
+//   are cut from (glibc starts at 128 KB and raises it only as large blocks are freed).
+// - Free memory at the top of the heap stays with the program until ReturnFreedMemory hands it
+//   back: glibc otherwise gives back the top whenever more than 128 KB of it is free, PrepareHeap's
+//   blocks the moment they are freed.
+// SystemMemoryTest.CountsFreedNodesFirst checks that the room is kept, and
+// TheWholeHeapIsAdvisedWhileListsAreBuilt that it is advised.
 constexpr int MappedFrom = 32 << 20;
-const bool mappedFromSet =
-    !MemoryPieceOff("mmap-threshold") && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
-
-// Free memory at the top of the heap stays with the program until ReturnFreedMemory hands it back.
-// glibc otherwise gives back the top whenever more than 128 KB of it is free, PrepareHeap's blocks
-// the moment they are freed, and the nodes then grow the heap a little at a time, at a fault a
-// small page: the pastes of a run of the work-cost benchmark took about four times the faults.
-// With it, a paste of 10^7 took 1.04 s against 1.14 s, and an intersection 1.06 s against 1.19 s:
-// medians of eight runs in turns, whose ranges overlap (bench/results/memory-pieces).
-// Like the threshold above, it stays for PrepareHeap: SystemMemoryTest.CountsFreedNodesFirst
-// checks that the room it readies is still there.
-const bool topKept = !MemoryPieceOff("trim-threshold") && mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
+const bool roomKept = !prepareOff && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0 &&
+                      mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
 
 // PrepareHeap grows the heap through blocks of this size, below the size above.
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;
@@ -120,7 +116,7 @@ void NoteFreedNodes(std::size_t bytes) noexcept {
 }
 
 std::size_t PrepareHeap(std::size_t bytes) noexcept {
-    if (prepareOff) {
+    if (!roomKept) {
         return 0;
     }
     if (freedNodeBytes != 0) {
