@@ -13,7 +13,7 @@ rounds=${1:-3}
 shift || true
 pieces=("$@")
 if [ ${#pieces[@]} -eq 0 ]; then
-    pieces=(prepare-heap heap-pages merge trim space-pages)
+    pieces=(prepare-heap heap-pages merge trim line-pages space-pages)
 fi
 all=$(IFS=,; echo "${pieces[*]}")
 variants=(none "${pieces[@]}")

@@ -5,8 +5,8 @@
 
 // The decimal text of a list's values, one byte a character, in storage that grows in place: a list
 // of ten million elements makes some seventy million characters. Storage of a megabyte and more
-// is the system's own pages (LargeBuffer), handed back whole when the text lets them go; less
-// comes from the heap.
+// is the system's large-page buffer (LargeBuffer), which it fills in a few hundred faults instead
+// of tens of thousands as the text is written; less comes from the heap.
 class TDigitText {
 public:
     TDigitText() noexcept = default;

@@ -28,15 +28,15 @@ bool MemoryPieceOff([[maybe_unused]] const char* piece) noexcept {
 
 namespace {
 
-// Large pages for the intersection's workspace.
+// Large pages for the intersection's workspace, and for the lines' digits.
 const bool spacePagesOff = MemoryPieceOff("space-pages");
+const bool linePagesOff = MemoryPieceOff("line-pages");
 
 // Below this, ZeroedPages takes its memory from the heap.
 constexpr std::size_t SmallestPages = std::size_t{2} << 20;
 
-// Below this, LargeBuffer takes its memory from the heap; from it on, the system's pages.
+// Below this, LargeBuffer takes its memory from the heap; from it on, in whole large pages.
 constexpr std::size_t SmallestLargeBuffer = std::size_t{1} << 20;
-constexpr std::size_t Page = 4096;
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 
 // Frees memory that came from the heap when it was smaller than smallest, and the system's pages
@@ -81,12 +81,13 @@ std::size_t LargeBufferBytes(std::size_t bytes) noexcept {
     if (bytes < SmallestLargeBuffer) {
         return bytes;
     }
-    return (bytes + Page - 1) / Page * Page;
+    return (bytes + LargePage - 1) / LargePage * LargePage;
 }
 
 void* LargeBuffer(std::size_t bytes) {
     void* buffer = bytes < SmallestLargeBuffer ? std::malloc(std::max<std::size_t>(bytes, 1))
-                                               : SystemPages(LargeBufferBytes(bytes));
+                   : linePagesOff              ? SystemPages(LargeBufferBytes(bytes))
+                                               : SystemLargePages(LargeBufferBytes(bytes));
     if (buffer == nullptr) {
         throw std::bad_alloc();
     }
@@ -101,6 +102,7 @@ void PreparePages(void* pages, std::size_t bytes) noexcept {
     // One write a page: the system zeroes the rest of it as it hands it over. Asked to fill pages
     // in ahead (MADV_POPULATE_WRITE), a virtual machine may still back them only when they are
     // first written, some megabytes at a time, which then holds up the work that uses them.
+    constexpr std::size_t Page = 4096;
     auto* bytesOf = static_cast<volatile unsigned char*>(pages);
     for (std::size_t at = 0; at < bytes; at += Page) {
         bytesOf[at] = 0;

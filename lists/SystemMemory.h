@@ -14,8 +14,9 @@
 // Zeroed memory of bytes bytes, for the intersection's tables and working arrays. Less than two
 // megabytes comes from the heap, so that a short run costs no call to the system; more, as pages
 // of the system's that it fills in when first touched, or ahead of that through PreparePages, and
-// a whole number of two-megabyte pages as large pages where the system offers them (as
-// LargeBuffer): the intersection of 10^7 elements takes about a fifth less time so.
+// a whole number of two-megabyte pages as large pages where the system offers them: the longest
+// pause of the window while it works on lists of 10^7 elements is about half as long so, and the
+// intersection itself a little shorter (bench/results/memory-pieces/).
 // Throws std::bad_alloc when none is left.
 void* ZeroedPages(std::size_t bytes);
 // Frees what ZeroedPages gave, with the size it was asked for.
@@ -26,9 +27,14 @@ void ReleasePages(void* pages, std::size_t bytes) noexcept;
 void PreparePages(void* pages, std::size_t bytes) noexcept;
 
 // A buffer for text written from its start, such as a line's digits: bytes of memory, not zeroed,
-// given back by ReleaseLargeBuffer with the same size. From a megabyte on it is the system's own
-// pages, a whole number of them, handed back to the system the moment it is released; less comes
-// from the heap. Throws std::bad_alloc when none is left.
+// given back by ReleaseLargeBuffer with the same size. From LargeBufferBytes(1 MB) on, it is a
+// whole number of two-megabyte pages that the system backs with large pages where it offers them
+// on request (transparent huge pages in "madvise" mode on Linux): seventy megabytes of a line then
+// take some thirty-five faults as they are written instead of eighteen thousand. A paste of 10^7
+// elements is some 0.03 s faster so, less than one table's runs spread but in every table the same
+// way (bench/results/memory-pieces/). Windows gives large pages only to programs with the right
+// to lock pages in memory: there it is plain committed memory. Throws std::bad_alloc when none is
+// left.
 void* LargeBuffer(std::size_t bytes);
 void ReleaseLargeBuffer(void* buffer, std::size_t bytes) noexcept;
 // The size to ask LargeBuffer for, for at least bytes.
@@ -65,8 +71,8 @@ void NoteFreedNodes(std::size_t bytes) noexcept;
 // Merges the small blocks freed since the last merge, the nodes among them, into the heap's free
 // memory. glibc keeps them in quick lists and merges them all at the next request for a larger
 // block, whatever made it: millions of them would hold that request, the painting of a window,
-// say, for a tenth of a second. Merged after each part freed, they cost a few milliseconds each
-// time. Does nothing on Windows.
+// say, for longer than the window may pause. Merged after each part freed, they cost a few
+// milliseconds each time. Does nothing on Windows.
 // Assumes: a request of 4 KB, which neither the per-thread cache nor the quick lists serve,
 // merges them first. Checked by SystemMemoryTest.MergingEmptiesTheQuickLists.
 void MergeFreedNodes() noexcept;
