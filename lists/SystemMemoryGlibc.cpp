@@ -33,8 +33,8 @@ const bool trimOff = MemoryPieceOff("trim");
 // SystemMemoryTest.CountsFreedNodesFirst checks that the room is kept, and
 // TheWholeHeapIsAdvisedWhileListsAreBuilt that it is advised.
 constexpr int MappedFrom = 32 << 20;
-const bool roomKept = !prepareOff && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0 &&
-                      mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
+const bool mappedFromSet = !prepareOff && mallopt(M_MMAP_THRESHOLD, MappedFrom) != 0;
+const bool topKept = !prepareOff && mallopt(M_TRIM_THRESHOLD, INT_MAX) != 0;
 
 // PrepareHeap grows the heap through blocks of this size, below the size above.
 constexpr std::size_t HeapBlock = std::size_t{16} << 20;
@@ -116,7 +116,7 @@ void NoteFreedNodes(std::size_t bytes) noexcept {
 }
 
 std::size_t PrepareHeap(std::size_t bytes) noexcept {
-    if (!roomKept) {
+    if (prepareOff) {
         return 0;
     }
     if (freedNodeBytes != 0) {
